@@ -1,0 +1,70 @@
+#include "platform/app/application.hpp"
+
+#include <iostream>
+
+#include "platform/app/headless_runner.hpp"
+#include "platform/app/platform_types.hpp"
+#include "platform/app/window_runner.hpp"
+#include "platform/core/world.hpp"
+
+namespace wh {
+
+std::filesystem::path executablePath(const char* argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return self;
+    return std::filesystem::absolute(argv0 ? argv0 : "wordhold");
+}
+
+std::filesystem::path findSceneRoot(const std::filesystem::path& executable) {
+    const auto dir = executable.parent_path();
+    for (const auto& candidate : {dir / "scenes", dir / ".." / "share" / "wordhold" / "scenes",
+                                  std::filesystem::path(WORDHOLD_SOURCE_DIR) / "scenes"})
+        if (std::filesystem::exists(candidate / "build.json")) return candidate;
+    return std::filesystem::path(WORDHOLD_SOURCE_DIR) / "scenes";
+}
+
+std::unique_ptr<World> createWorld(const Application& app, const CommandLine& options,
+                                   const std::filesystem::path& executable, const std::filesystem::path& dataDirectory,
+                                   const std::string& systemLanguage) {
+    WorldOptions w;
+    w.sceneRoot = findSceneRoot(executable);
+    w.resourceRoots = Resources::defaultRoots(executable);
+    w.dataDirectory = dataDirectory;
+    w.systemLanguage = systemLanguage;
+    w.seed = options.seed.value_or(0);
+    w.signedIn = !options.signedOut;
+    w.achievementIds = app.achievementIds;
+    auto world = std::make_unique<World>(std::move(w));
+    registerPlatformTypes(*world, options.headless);
+    if (app.registerTypes) app.registerTypes(*world);
+    return world;
+}
+
+bool boot(World& world) {
+    if (world.buildScenes().empty()) {
+        world.log().write("no scenes in build.json");
+        return false;
+    }
+    world.loadSceneNow(world.buildScenes().front());
+    return world.lastLoadError().empty();
+}
+
+int runApplication(int argc, char** argv, const Application& app) {
+    CommandLine options;
+    try {
+        options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "wordhold: " << e.what() << "\n" << commandLineUsage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << commandLineUsage();
+        return 0;
+    }
+    const auto executable = executablePath(argc > 0 ? argv[0] : nullptr);
+    if (options.headless) return runHeadless(app, options, executable);
+    return runWindowed(app, options, executable);
+}
+
+}  // namespace wh

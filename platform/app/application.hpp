@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/command_line.hpp"
+
+namespace wh {
+
+class ScriptDriver;
+class World;
+
+// What a game hands the engine: its component types, its script commands and its achievements.
+struct Application {
+    std::vector<std::string> achievementIds;
+    std::function<void(World&)> registerTypes;
+    std::function<void(ScriptDriver&)> registerCommands;
+};
+
+// The folder that holds build.json and the scene files, beside the executable when installed or built.
+std::filesystem::path findSceneRoot(const std::filesystem::path& executable);
+std::filesystem::path executablePath(const char* argv0);
+
+// A world with the engine's and the game's types registered, not yet booted.
+std::unique_ptr<World> createWorld(const Application& app, const CommandLine& options,
+                                   const std::filesystem::path& executable, const std::filesystem::path& dataDirectory,
+                                   const std::string& systemLanguage);
+// Loads build index 0 (the boot scene). Returns false, with the reason in the log, when it fails.
+bool boot(World& world);
+
+// The whole program: parses the command line and runs the window or a headless script.
+int runApplication(int argc, char** argv, const Application& app);
+
+}  // namespace wh

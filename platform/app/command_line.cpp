@@ -1,0 +1,78 @@
+#include "platform/app/command_line.hpp"
+
+#include <stdexcept>
+
+namespace wh {
+
+const char* commandLineUsage() {
+    return "usage: wordhold [options]\n"
+           "  --window WxH            window size in pixels (default 1280x720)\n"
+           "  --fullscreen            fill the screen\n"
+           "  --dpi N                 screen density to assume instead of the display's\n"
+           "  --system-language CODE  device language, e.g. de, ru, tr\n"
+           "  --data-dir DIR          where settings and achievements are kept\n"
+           "  --seed N                seed of the shared random generator\n"
+           "  --signed-out            play as a player not signed in to the game service\n"
+           "  --screenshot FILE       with --frames N: render N frames, save the last as PNG, quit\n"
+           "  --frames N\n"
+           "  --headless --script FILE  run a script without a window (see README)\n";
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine c;
+    auto value = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+        return args[++i];
+    };
+    auto whole = [](const std::string& option, const std::string& text) {
+        std::size_t used = 0;
+        long long v = -1;
+        try {
+            v = std::stoll(text, &used);
+        } catch (const std::exception&) {
+        }
+        if (used != text.size() || v < 0) throw std::invalid_argument(option + " takes a whole number, not '" + text + "'");
+        return v;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--script") {
+            c.script = value(i);
+        } else if (a == "--window") {
+            const std::string& size = value(i);
+            const auto x = size.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--window takes WxH, e.g. 1280x720");
+            c.windowWidth = static_cast<int>(whole("--window", size.substr(0, x)));
+            c.windowHeight = static_cast<int>(whole("--window", size.substr(x + 1)));
+            if (c.windowWidth < 64 || c.windowHeight < 64 || c.windowWidth > 16384 || c.windowHeight > 16384)
+                throw std::invalid_argument("--window size out of range");
+        } else if (a == "--fullscreen") {
+            c.fullscreen = true;
+        } else if (a == "--dpi") {
+            c.dpi = static_cast<float>(whole("--dpi", value(i)));
+        } else if (a == "--system-language") {
+            c.systemLanguage = value(i);
+        } else if (a == "--data-dir") {
+            c.dataDirectory = value(i);
+        } else if (a == "--seed") {
+            c.seed = static_cast<std::uint64_t>(whole("--seed", value(i)));
+        } else if (a == "--signed-out") {
+            c.signedOut = true;
+        } else if (a == "--screenshot") {
+            c.screenshot = value(i);
+        } else if (a == "--frames") {
+            c.frames = static_cast<int>(whole("--frames", value(i)));
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else {
+            throw std::invalid_argument("unknown option " + a);
+        }
+    }
+    if (c.headless && c.script.empty()) throw std::invalid_argument("--headless needs --script FILE");
+    if (!c.screenshot.empty() && c.frames <= 0) throw std::invalid_argument("--screenshot needs --frames N");
+    return c;
+}
+
+}  // namespace wh

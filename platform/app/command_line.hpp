@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wh {
+
+struct CommandLine {
+    bool headless = false;
+    std::string script;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    float dpi = 0;  // 0: the display's own
+    std::string systemLanguage;  // empty: from the environment (or "en" for scripts)
+    std::string dataDirectory;   // empty: the user's data directory (or a fresh one for scripts)
+    std::optional<std::uint64_t> seed;
+    bool signedOut = false;
+    std::string screenshot;
+    int frames = 0;
+    bool help = false;
+};
+
+// Throws std::invalid_argument with a message for the user on a bad option.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+const char* commandLineUsage();
+
+}  // namespace wh

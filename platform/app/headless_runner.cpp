@@ -1,0 +1,79 @@
+#include "platform/app/headless_runner.hpp"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/app/script.hpp"
+#include "platform/core/world.hpp"
+#include "platform/services/errors.hpp"
+
+namespace wh {
+
+namespace {
+
+// A data directory of its own for each scripted run, removed afterwards, so runs never share settings.
+class TemporaryDirectory {
+  public:
+    TemporaryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "wordhold-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data directory");
+        path_ = pattern;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+int runHeadless(const Application& app, const CommandLine& options, const std::filesystem::path& executable) {
+    std::ifstream file(options.script, std::ios::binary);
+    if (!file) {
+        std::cerr << "wordhold: cannot read script " << options.script << '\n';
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+
+    ScriptDriver driver;
+    if (app.registerCommands) app.registerCommands(driver);
+    std::vector<ScriptCommand> commands;
+    try {
+        commands = driver.parse(text.str());
+    } catch (const ScriptError& e) {
+        std::cerr << options.script << ": " << e.what() << '\n';
+        return 2;
+    }
+    const std::vector<ScriptCommand> device = ScriptDriver::takeDeviceCommands(commands);
+
+    std::optional<TemporaryDirectory> temporary;
+    std::filesystem::path dataDirectory = options.dataDirectory;
+    if (dataDirectory.empty()) {
+        temporary.emplace();
+        dataDirectory = temporary->path();
+    }
+    std::unique_ptr<World> world;
+    try {
+        world = createWorld(app, options, executable, dataDirectory,
+                            options.systemLanguage.empty() ? "en" : options.systemLanguage);
+    } catch (const std::exception& e) {
+        std::cerr << "wordhold: " << e.what() << '\n';
+        return 3;
+    }
+    // The device is configured before the game boots, as a phone is before the app starts.
+    if (int code = driver.run(*world, device, std::cout, std::cerr); code != 0) return code;
+    if (!boot(*world)) {
+        std::cerr << "wordhold: " << world->lastLoadError() << '\n';
+        return 3;
+    }
+    world->tick(1.0f / 60.0f);
+    return driver.run(*world, commands, std::cout, std::cerr);
+}
+
+}  // namespace wh

@@ -1,0 +1,92 @@
+#include "platform/core/game_object.hpp"
+
+#include "platform/core/world.hpp"
+
+namespace wh {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), transform_(*this), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children are freed by the world on their own; only the hierarchy links are dropped here.
+    transform_.detachFromParent();
+    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    endLifetime();
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (!registered_) return;
+    for (const auto& c : components_)
+        if (c->awakened_) c->onLayerChanged();
+}
+
+void GameObject::setActive(bool active) {
+    if (active == activeSelf_) return;
+    activeSelf_ = active;
+    if (!registered_) return;
+    const GameObject* parent = parentObject();
+    refreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+}
+
+void GameObject::hierarchyChanged() {
+    if (!registered_) return;
+    const GameObject* parent = parentObject();
+    refreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+}
+
+void GameObject::refreshActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        if (now)
+            world_->activateComponents(*this);
+        else
+            world_->deactivateComponents(*this);
+    }
+    // Iterate over a copy: a hook may reparent or create children.
+    const std::vector<Transform*> children = transform_.children();
+    for (Transform* c : children) c->gameObject().refreshActiveInHierarchy(activeInHierarchy_);
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+    return p;
+}
+
+GameObject* GameObject::parentObject() const {
+    return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    c->type_ = &world_->registry().typeOf(*c);
+    components_.push_back(std::move(component));
+    if (registered_) {
+        world_->registerComponent(c);
+        if (activeInHierarchy_) {
+            c->awakened_ = true;
+            c->awake();
+            if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy_) {
+                c->enabledCalled_ = true;
+                c->onEnable();
+            }
+        }
+    }
+    return c;
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return owner_->world(); }
+std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : std::string_view{}; }
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (owner_->registered_) owner_->world().componentEnabledChanged(*this);
+}
+
+}  // namespace wh
