@@ -187,6 +187,13 @@ struct Codec<std::u16string> {
     }
 };
 
+// Raw JSON, for fields whose type the table leaves open (a button's argument).
+template <>
+struct Codec<Json> {
+    static Json write(const Json& v, const FieldContext&) { return v; }
+    static void read(const Json& j, Json& v, const FieldContext&) { v = j; }
+};
+
 namespace detail {
 template <std::size_t N>
 void readFloats(const Json& j, float (&out)[N], std::size_t minimum) {

@@ -24,7 +24,7 @@ class ResourcesTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(base_); }
 
     fs::path put(const fs::path& relative, const std::string& content) {
-        const fs::path file = base_ / relative;
+        fs::path file = base_ / relative;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << content;
         return file;

@@ -12,6 +12,7 @@ namespace {
 
 std::vector<std::string> innerTexts(const std::vector<XmlElement>& elements) {
     std::vector<std::string> texts;
+    texts.reserve(elements.size());
     for (const XmlElement& element : elements) texts.push_back(element.innerText());
     return texts;
 }

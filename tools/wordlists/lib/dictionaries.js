@@ -43,10 +43,10 @@ function startsUpper(word) {
 
 // A name in English: SUBTLEXus spells it with a capital (it was written so more often than
 // not) and the larger English dictionary, which lists names, has that capitalised spelling.
-// Sentence starts alone do not make a name (How, Yes): the dictionary has no How. English
-// words that are also names (bill, frank) are dropped from English; the other languages drop
-// only names that English knows in no lower-case sense (maria, pedro), since their own
-// spelling checks let such a name through only when it doubles as a word of theirs.
+// Sentence starts alone do not make a name (How, Yes): the dictionary has no How.
+// `all` holds words that are also names (bill, frank) too; `onlyNames` only names that
+// English knows in no lower-case sense (pedro, texas), for languages whose own spelling
+// checks let a name through only when it doubles as a word of theirs.
 export function englishNames(subtlex, namesDictionary) {
   const all = new Set();
   const onlyNames = new Set();

@@ -11,7 +11,7 @@ export const MAX_WORDS = 400;
 export const NAMES_DICTIONARY = { path: '/usr/share/dict/american-english', debian: 'wamerican' };
 
 // `names` picks which English names a language drops: 'all' of them, or 'onlyNames', those
-// that are no ordinary English word too (maria, but not sol or mar).
+// that are no ordinary English word too (pedro, paris, but not sol or mar).
 export const LANGUAGES = [
   {
     code: 'ENG',

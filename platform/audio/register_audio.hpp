@@ -1,0 +1,9 @@
+#pragma once
+
+namespace wh {
+
+class World;
+
+void registerAudioTypes(World& world, bool headless);
+
+}  // namespace wh

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/core/fields.hpp"
+
+namespace wh {
+
+enum class BodyType { Dynamic, Kinematic, Static };
+WH_ENUM_NAMES(BodyType, {BodyType::Dynamic, "dynamic"}, {BodyType::Kinematic, "kinematic"}, {BodyType::Static, "static"});
+
+enum class ForceMode2D { Force, Impulse };
+
+// A Box2D body on its object. The transform and the body agree: code that moves the transform moves the
+// body before the next step; the step's result is written back to the transform.
+class Rigidbody2D : public Component {
+  public:
+    BodyType bodyType = BodyType::Dynamic;
+    float gravityScale = 1;
+    float mass = 1;
+    float linearDrag = 0;
+    bool freezeRotation = false;
+    // Freezes position and rotation: the body stays where it is and turns no more.
+    bool freezeAll = false;
+
+    void describe(Fields& f) override;
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void fieldsChanged() override;
+
+    // Force acts during the next step only (velocity F·dt/m); an impulse changes velocity by J/m at once.
+    void addForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    float angularVelocity() const;
+    void setAngularVelocity(float degreesPerSecond);
+    void setFreezeAll(bool freeze);
+    void setBodyType(BodyType type);
+
+    // The physics stage's handle (a b2Body*), null while the object is inactive.
+    void* body() const { return body_; }
+
+  private:
+    friend class PhysicsStage;
+    void* body_ = nullptr;
+    Vec2 pendingForce_;
+    Vec2 storedVelocity_;
+};
+
+// A shape on the nearest Rigidbody2D of its object or its parents (or a static body of its own).
+class Collider2D : public Component {
+  public:
+    bool isTrigger = false;
+    Vec2 offset;
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void onLayerChanged() override;
+    void fieldsChanged() override;
+
+    void* fixture() const { return fixture_; }
+
+  protected:
+    void describeCommon(Fields& f) {
+        f.value("isTrigger", isTrigger);
+        f.value("offset", offset);
+    }
+
+  private:
+    friend class PhysicsStage;
+    void* fixture_ = nullptr;
+};
+
+class BoxCollider2D : public Collider2D {
+  public:
+    Vec2 size{1, 1};
+    void describe(Fields& f) override {
+        describeCommon(f);
+        f.value("size", size);
+    }
+};
+
+class CircleCollider2D : public Collider2D {
+  public:
+    float radius = 0.5f;
+    void describe(Fields& f) override {
+        describeCommon(f);
+        f.value("radius", radius);
+    }
+};
+
+}  // namespace wh

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/fields.hpp"
+
+namespace wh {
+
+// One operation a click calls: the first component of `type` on `target`, with an optional argument.
+struct ButtonBinding {
+    Ref<GameObject> target;
+    std::string type;
+    std::string operation;
+    Json argument;  // null: no argument; true/false or a number otherwise
+
+    void describe(Fields& f) {
+        f.ref("target", target);
+        f.value("type", type);
+        f.value("operation", operation);
+        f.value("argument", argument);
+    }
+};
+
+// A control in a UI rect. A click (press and release on it) calls its bindings in order when it is
+// interactable and no panel group above it makes it deaf. The Image on the same object shows the normal,
+// pressed and disabled looks by tint.
+class Button : public Component {
+  public:
+    bool interactable = true;
+    std::vector<ButtonBinding> onClick;
+    Color pressedTint{0.78f, 0.78f, 0.78f, 1};
+    Color disabledTint{0.6f, 0.6f, 0.6f, 0.55f};
+
+    void describe(Fields& f) override {
+        f.value("interactable", interactable);
+        f.value("onClick", onClick);
+        f.value("pressedTint", pressedTint);
+        f.value("disabledTint", disabledTint);
+    }
+
+    // Calls the bindings as a click would (the UI stage does this after its hit test).
+    void click();
+    bool pressed() const { return pressed_; }
+    void setPressed(bool pressed) { pressed_ = pressed; }
+
+  private:
+    bool pressed_ = false;
+};
+
+}  // namespace wh

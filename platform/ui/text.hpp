@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/fields.hpp"
+
+namespace wh {
+
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+WH_ENUM_NAMES(TextAlignment, {TextAlignment::UpperLeft, "UpperLeft"}, {TextAlignment::UpperCenter, "UpperCenter"},
+              {TextAlignment::UpperRight, "UpperRight"}, {TextAlignment::MiddleLeft, "MiddleLeft"},
+              {TextAlignment::MiddleCenter, "MiddleCenter"}, {TextAlignment::MiddleRight, "MiddleRight"},
+              {TextAlignment::LowerLeft, "LowerLeft"}, {TextAlignment::LowerCenter, "LowerCenter"},
+              {TextAlignment::LowerRight, "LowerRight"});
+
+// A UI label inside its rect: one font that covers Latin, Turkish and Cyrillic; "\n" breaks lines and
+// long lines wrap at the rect's width when `wrap` is set.
+class Text : public Component {
+  public:
+    std::string text;
+    float fontSize = 48;  // canvas units
+    Color color{0.1f, 0.1f, 0.1f, 1};
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool wrap = true;
+    bool bold = false;
+    // Shrinks the font (down to half) when the text would not fit its rect.
+    bool bestFit = true;
+
+    void describe(Fields& f) override {
+        f.value("text", text);
+        f.value("fontSize", fontSize);
+        f.value("color", color);
+        f.value("alignment", alignment);
+        f.value("wrap", wrap);
+        f.value("bold", bold);
+        f.value("bestFit", bestFit);
+    }
+};
+
+}  // namespace wh
