@@ -1,16 +1,58 @@
 #include "game/wordhold_application.hpp"
 
+#include "game/app/typist_bot.hpp"
+#include "game/duel/word_bank.hpp"
+#include "game/execution_ranks.hpp"
+#include "game/localisation/parser.hpp"
+#include "game/screens/ad_manager.hpp"
+#include "game/screens/fade_body.hpp"
+#include "game/screens/floating_text.hpp"
+#include "game/screens/main_menu.hpp"
+#include "game/screens/music_player.hpp"
+#include "game/screens/saved_values.hpp"
+#include "game/screens/show_info.hpp"
+#include "game/screens/user_interface.hpp"
+#include "game/screens/weather.hpp"
+#include "game/services/achievements_view.hpp"
+#include "game/services/canvas_rate.hpp"
+#include "game/services/leaderboard.hpp"
 #include "platform/app/script.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
 
+void registerDuelTypes(ComponentRegistry& registry);
+void registerWavesTypes(ComponentRegistry& registry);
+void registerCastleTypes(ComponentRegistry& registry);
+
+void registerGameTypes(World& world) {
+    ComponentRegistry& r = world.registry();
+    registerDuelTypes(r);
+    registerWavesTypes(r);
+    registerCastleTypes(r);
+    r.add<Parser>("Parser");
+    r.add<WordBank>("WordBank");
+    r.add<SavedValues>("SavedValues");
+    r.add<AdManager>("AdManager");
+    r.add<MainMenu>("MainMenu");
+    r.add<MusicPlayer>("MusicPlayer");
+    r.add<Leaderboard>("Leaderboard");
+    r.add<CanvasRate>("CanvasRate");
+    r.add<RateboxAndroidDestroye>("RateboxAndroidDestroye");
+    r.add<AchievementsView>("AchievementsView");
+    r.add<FadeBody>("FadeBody", ExecutionRank::FADES);
+    r.add<FloatingText>("FloatingText", ExecutionRank::FLOATING_TEXTS);
+    r.add<ShowInfo>("ShowInfo", ExecutionRank::MESSAGE_LINE);
+    r.add<Weather>("Weather", ExecutionRank::FADES);
+    r.add<UserInterface>("UserInterface");
+}
+
 Application wordholdApplication() {
     Application app;
     app.achievementIds = {"WORDHOLD_ABOVE_1000", "WORDHOLD_ABOVE_10000", "WORDHOLD_ABOVE_25000",
                           "WORDHOLD_ABOVE_50000", "WORDHOLD_LAST_DEFENSE"};
-    app.registerTypes = [](World&) {};
-    app.registerCommands = [](ScriptDriver&) {};
+    app.registerTypes = registerGameTypes;
+    app.registerCommands = registerTypistBot;
     return app;
 }
 

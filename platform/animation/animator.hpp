@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/fields.hpp"
+#include "platform/core/operations.hpp"
 
 namespace wh {
 
@@ -22,7 +23,14 @@ class Animator : public Component {
   public:
     Asset<AnimatorController> controller;
 
+    Animator();
+    ~Animator() override;
+
+    // Fields: controller (path), currentState, stateTime and parameters (an object of name -> bool, a
+    // trigger reading true while it waits to be consumed). Writing the last three moves the running animator.
     void describe(Fields& f) override;
+    // setBool, setTrigger and resetTrigger, for scripts and buttons.
+    static void operations(Operations& o);
     void awake() override;
     void onEnable() override;
 
@@ -38,7 +46,25 @@ class Animator : public Component {
     void advance(float dt);
 
   private:
+    friend class AnimationStage;
     struct State;
+
+    // Rebuilds the runtime when the controller asset was replaced since it was built.
+    void sync();
+    void reset();
+    void enterState(int index);
+    void bindTargets();
+    bool fireEvents(float from, float to, bool inclusive, unsigned generation);
+    void callOperation(const std::string& name);
+    bool applyPose(unsigned generation);
+    void checkTransitions(bool wrapped);
+    bool interrupted(unsigned generation) const;
+    void warnOnce(const std::string& key, const std::string& message);
+    Json parameterValues() const;
+    bool listedByStage() const;
+    void setListedByStage(bool listed);
+    void writeParameters(const Json& values);
+
     std::shared_ptr<State> state_;
 };
 

@@ -1,29 +1,251 @@
 #include "platform/app/window_runner.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <iostream>
 
 #include "platform/core/world.hpp"
+#include "platform/render/render_stage.hpp"
+#include "platform/render/sdl_render_backend.hpp"
+#include "platform/render/sdl_renderer_setup.hpp"
 #include "platform/services/settings_store.hpp"
 #include "platform/services/system_language.hpp"
 
 namespace wh {
 
+namespace {
+
+constexpr float SCREENSHOT_FRAME_TIME = 1.0f / 60.0f;
+constexpr int FALLBACK_REFRESH_RATE = 60;
+constexpr float FALLBACK_DPI = 96;
+// With working vsync a present already waited; only a present that came back this early (a driver that
+// claims vsync and does not wait) is topped up with a sleep.
+constexpr double VSYNC_SLACK_SECONDS = 0.002;
+
+// SDL and its window, closed in the right order whatever way the run ends.
+struct SdlSession {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool initialised = false;
+    ~SdlSession() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (initialised) SDL_Quit();
+    }
+};
+
+KeyCode keyFromSdl(SDL_Keycode key) {
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (key - SDLK_0));
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back button
+            return KeyCode::Escape;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_SPACE: return KeyCode::Space;
+        default: return KeyCode::None;
+    }
+}
+
+int refreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return FALLBACK_REFRESH_RATE;
+}
+
+// The drawable area in pixels and its density; mouse positions come in window points, which differ from
+// pixels on high-density displays.
+class ScreenTracker {
+  public:
+    ScreenTracker(SDL_Window* window, SDL_Renderer* renderer, float dpiOverride)
+        : window_(window), renderer_(renderer), dpiOverride_(dpiOverride) {}
+
+    void update(World& world) {
+        int pixelsW = 0, pixelsH = 0, pointsW = 0, pointsH = 0;
+        SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+        SDL_GetWindowSize(window_, &pointsW, &pointsH);
+        pointScale_ = {pointsW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(pointsW) : 1.0f,
+                       pointsH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(pointsH) : 1.0f};
+        pixels_ = {static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
+        float dpi = dpiOverride_;
+        if (dpi <= 0) {
+            float displayDpi = 0;
+            if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &displayDpi, nullptr, nullptr) != 0 ||
+                displayDpi <= 0)
+                displayDpi = FALLBACK_DPI;
+            dpi = displayDpi * pointScale_.x;
+        }
+        world.screen().set(pixelsW, pixelsH, dpi);
+    }
+    Vec2 fromPoints(int x, int y) const {
+        return {static_cast<float>(x) * pointScale_.x, static_cast<float>(y) * pointScale_.y};
+    }
+    Vec2 fromNormalised(float x, float y) const { return {x * pixels_.x, y * pixels_.y}; }
+
+  private:
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    float dpiOverride_;
+    Vec2 pointScale_{1, 1};
+    Vec2 pixels_;
+};
+
+void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend) {
+    InputQueue& input = world.pendingInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: world.quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    screen.update(world);
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    backend.invalidate();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: backend.invalidate(); break;
+            // Typed text only ever comes from text events: they carry what the keyboard layout made of the
+            // keys (ı, ş, й), which key codes cannot.
+            case SDL_TEXTINPUT: input.addText(e.text.text); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat)
+                    if (const KeyCode key = keyFromSdl(e.key.keysym.sym); key != KeyCode::None) input.addKey(key);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // A touch also arrives as a synthesised mouse click; the finger event below is the one kept.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                input.addPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Press : PointerEvent::Phase::Release,
+                                  screen.fromPoints(e.button.x, e.button.y), 0});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+                input.addPointer({e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Press : PointerEvent::Phase::Release,
+                                  screen.fromNormalised(e.tfinger.x, e.tfinger.y),
+                                  1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff)});
+                break;
+            default: break;
+        }
+    }
+}
+
+// Sleeps out the rest of the frame: always after a frame that was not drawn (nothing waited for the
+// display), and after a drawn one when presenting did not wait for the display.
+class FramePacer {
+  public:
+    FramePacer(int refreshRate, bool vsync)
+        : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())),
+          frameSeconds_(1.0 / refreshRate),
+          vsync_(vsync),
+          last_(SDL_GetPerformanceCounter()),
+          deadline_(now() + frameSeconds_) {}
+
+    // Seconds since the last call.
+    float lap() {
+        const Uint64 t = SDL_GetPerformanceCounter();
+        const double seconds = static_cast<double>(t - last_) / frequency_;
+        last_ = t;
+        return static_cast<float>(seconds);
+    }
+    void wait(bool presented) {
+        const double remaining = deadline_ - now();
+        const double slack = vsync_ && presented ? VSYNC_SLACK_SECONDS : 0;
+        if (remaining > slack) SDL_Delay(static_cast<Uint32>(remaining * 1000));
+        deadline_ += frameSeconds_;
+        // After a stall, start counting afresh rather than racing to catch up.
+        if (const double t = now(); deadline_ < t) deadline_ = t + frameSeconds_;
+    }
+
+  private:
+    double now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
+    double frequency_;
+    double frameSeconds_;
+    bool vsync_;
+    Uint64 last_;
+    double deadline_;
+};
+
+}  // namespace
+
 int runWindowed(const Application& app, const CommandLine& options, const std::filesystem::path& executable) {
-    // There is no window yet: run the real scenes headless for a few seconds so the build can be tried.
-    std::cerr << "wordhold: no window backend in this build yet; running the game headless for 5 seconds\n";
-    const std::filesystem::path data = options.dataDirectory.empty() ? defaultDataDirectory()
-                                                                     : std::filesystem::path(options.dataDirectory);
-    const std::string language = options.systemLanguage.empty() ? systemLanguageFromEnvironment() : options.systemLanguage;
+    // The game draws its own keyboard: no system IME window or on-screen keyboard over it. (The second
+    // hint is understood by newer SDL releases and ignored by older ones.)
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
+    SDL_SetHint("SDL_ENABLE_SCREEN_KEYBOARD", "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    SdlSession sdl;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "wordhold: cannot start SDL: " << SDL_GetError() << '\n';
+        return 3;
+    }
+    sdl.initialised = true;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl.window = SDL_CreateWindow("Wordhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                                  options.windowHeight, flags);
+    if (!sdl.window) {
+        std::cerr << "wordhold: cannot open a window: " << SDL_GetError() << '\n';
+        return 3;
+    }
+    const SdlRendererSetup setup = createSdlRenderer(sdl.window, true);
+    sdl.renderer = setup.renderer;
+    if (!sdl.renderer) {
+        std::cerr << "wordhold: cannot draw in the window: " << setup.error << '\n';
+        return 3;
+    }
+
+    const std::filesystem::path data =
+        options.dataDirectory.empty() ? defaultDataDirectory() : std::filesystem::path(options.dataDirectory);
+    const std::string language =
+        options.systemLanguage.empty() ? systemLanguageFromEnvironment() : options.systemLanguage;
+    // Declared after the session, so the world and the textures it holds go before the renderer.
     std::unique_ptr<World> world;
     try {
         world = createWorld(app, options, executable, data, language);
+        const FontFiles fonts = findFontFiles(world->services().resources.get());
+        World* w = world.get();
+        auto backend = std::make_unique<SdlRenderBackend>(
+            sdl.renderer, SdlRenderOptions{fonts.regular, fonts.bold, {}, [w](std::string_view line) { w->log().write(line); }});
+        world->stage<RenderStage>()->setBackend(std::move(backend));
     } catch (const std::exception& e) {
         std::cerr << "wordhold: " << e.what() << '\n';
         return 3;
     }
-    if (!boot(*world)) return 3;
-    for (int frame = 0; frame < 300 && !world->quitRequested(); ++frame) world->tick(1.0f / 60.0f);
-    std::cerr << "wordhold: ran " << world->time().frameCount() << " frames, scene " << world->sceneName() << '\n';
+    world->log().write("renderer: " + setup.name + (setup.vsync ? ", vsync" : ", frames paced by sleeping"));
+    RenderStage& stage = *world->stage<RenderStage>();
+
+    ScreenTracker screen(sdl.window, sdl.renderer, options.dpi);
+    screen.update(*world);
+    SDL_StartTextInput();
+    if (!boot(*world)) {
+        std::cerr << "wordhold: " << world->lastLoadError() << '\n';
+        return 3;
+    }
+
+    const bool screenshot = !options.screenshot.empty();
+    FramePacer pacer(refreshRate(sdl.window), setup.vsync);
+    try {
+        for (int frame = 1; !world->quitRequested(); ++frame) {
+            takeEvents(*world, screen, stage.backend());
+            const float dt = pacer.lap();
+            const std::uint64_t drawnBefore = stage.stats().frames;
+            // A screenshot is of the game as it stands after N frames of 1/60 s, however fast they ran.
+            world->tick(screenshot ? SCREENSHOT_FRAME_TIME : dt);
+            if (screenshot && frame >= options.frames) break;
+            if (!screenshot) pacer.wait(stage.stats().frames != drawnBefore);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "wordhold: " << e.what() << '\n';
+        return 3;
+    }
+    if (screenshot && !stage.backend().saveScreenshot(options.screenshot)) {
+        std::cerr << "wordhold: cannot save the screenshot " << options.screenshot << '\n';
+        return 3;
+    }
     return 0;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/audio/audio_backend.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/fields.hpp"
+#include "platform/core/operations.hpp"
 
 namespace wh {
 
@@ -28,6 +32,22 @@ class AudioSource : public Component {
     // True while the source's own clip (set with setClip and started with play) is still sounding.
     bool isPlaying() const;
     void setMute(bool muted);
+
+    // For buttons, animation events and scripts.
+    static void operations(Operations& o);
+
+  private:
+    // Play on awake means whenever the object comes (back) into the scene.
+    void onEnable() override;
+    AudioBackend* backend();
+    VoiceRequest request(bool oneShot) const;
+    float audibleVolume() const;
+    void applyVolume();
+    void stopAll();
+
+    AudioBackend* backend_ = nullptr;
+    VoiceId voice_ = 0;  // the source's own clip
+    std::vector<VoiceId> oneShots_;
 };
 
 }  // namespace wh

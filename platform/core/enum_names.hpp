@@ -5,7 +5,8 @@
 
 namespace wh {
 
-// Names of an enumeration's values, for scene files, dumps and scripts. Specialise with WH_ENUM_NAMES.
+// Names of an enumeration's values, for scene files, dumps and scripts. Specialise with WH_ENUM_NAMES,
+// used inside namespace wh.
 template <class E>
 struct EnumNames;
 
@@ -32,6 +33,13 @@ bool enumFromName(std::string_view name, E& out) {
 }  // namespace wh
 
 #define WH_ENUM_NAMES(E, ...)                                        \
+    template <>                                                      \
+    struct EnumNames<E> {                                            \
+        static constexpr std::pair<E, const char*> values[] = {__VA_ARGS__}; \
+    }
+
+// The same, at global scope, for enumerations nested in classes.
+#define WH_ENUM_NAMES_OUTSIDE(E, ...)                                \
     template <>                                                      \
     struct wh::EnumNames<E> {                                        \
         static constexpr std::pair<E, const char*> values[] = {__VA_ARGS__}; \

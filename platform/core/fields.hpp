@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -373,14 +375,12 @@ struct Codec<Asset<T>> {
 }  // namespace wh
 
 namespace wh {
-namespace detail {
-template <class W, class>
-struct Dependent {
-    using type = W;
-};
-}  // namespace detail
 
-// Resolved when a codec is used, by which time the world's definition is visible.
+using AssetLoader = std::shared_ptr<void> (*)(World&, const std::string&);
+// Loads through the world's cache (defined with the world, so this header need not know it).
+std::shared_ptr<void> loadCachedAsset(World* world, const std::type_info& type, const std::string& path,
+                                      AssetLoader loader);
+
 template <class T>
 void Codec<Asset<T>>::read(const Json& j, Asset<T>& a, const FieldContext& c) {
     if (j.is_null()) {
@@ -388,10 +388,10 @@ void Codec<Asset<T>>::read(const Json& j, Asset<T>& a, const FieldContext& c) {
         return;
     }
     if (!j.is_string()) throw FieldError("expected a resource path, got " + j.dump());
-    using W = typename detail::Dependent<World, T>::type;
     const std::string path = j.get<std::string>();
+    AssetLoader loader = [](World& w, const std::string& p) -> std::shared_ptr<void> { return AssetTraits<T>::load(w, p); };
     try {
-        a.data = static_cast<W*>(c.world)->template asset<T>(path);
+        a.data = std::static_pointer_cast<T>(loadCachedAsset(c.world, typeid(T), path, loader));
     } catch (const FieldError&) {
         throw;
     } catch (const std::exception& e) {
@@ -399,4 +399,5 @@ void Codec<Asset<T>>::read(const Json& j, Asset<T>& a, const FieldContext& c) {
     }
     a.path = path;
 }
+
 }  // namespace wh

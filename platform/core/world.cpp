@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/fields.hpp"
 #include "platform/core/scene_builder.hpp"
 #include "platform/services/errors.hpp"
 
@@ -441,6 +442,23 @@ void World::purgeFreed() {
     owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
                                 [](const std::unique_ptr<GameObject>& o) { return !o->registered_; }),
                  owned_.end());
+}
+
+// --- assets ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<void> World::cachedAsset(const std::type_info& type, const std::string& path,
+                                         std::shared_ptr<void> (*loader)(World&, const std::string&)) {
+    const std::string key = std::string(type.name()) + '\n' + path;
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    std::shared_ptr<void> loaded = loader(*this, path);
+    assets_.emplace(key, loaded);
+    return loaded;
+}
+
+std::shared_ptr<void> loadCachedAsset(World* world, const std::type_info& type, const std::string& path,
+                                      AssetLoader loader) {
+    if (!world) throw FieldError("resources cannot be read here");
+    return world->cachedAsset(type, path, loader);
 }
 
 // --- layers ----------------------------------------------------------------------------------------------

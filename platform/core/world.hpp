@@ -127,6 +127,8 @@ class World {
     std::string layerName(int index) const;
     template <class T>
     std::shared_ptr<T> asset(const std::string& path);
+    std::shared_ptr<void> cachedAsset(const std::type_info& type, const std::string& path,
+                                      std::shared_ptr<void> (*loader)(World&, const std::string&));
 
   private:
     friend class GameObject;
@@ -223,11 +225,9 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
 
 template <class T>
 std::shared_ptr<T> World::asset(const std::string& path) {
-    const std::string key = std::string(typeid(T).name()) + '\n' + path;
-    if (auto it = assets_.find(key); it != assets_.end()) return std::static_pointer_cast<T>(it->second);
-    std::shared_ptr<T> loaded = AssetTraits<T>::load(*this, path);
-    assets_.emplace(key, loaded);
-    return loaded;
+    return std::static_pointer_cast<T>(cachedAsset(typeid(T), path, [](World& w, const std::string& p) -> std::shared_ptr<void> {
+        return AssetTraits<T>::load(w, p);
+    }));
 }
 
 }  // namespace wh

@@ -1,13 +1,35 @@
 #pragma once
 
 #include "platform/core/fields.hpp"
+#include "platform/core/operations.hpp"
 
 namespace wh {
 
 enum class BodyType { Dynamic, Kinematic, Static };
-WH_ENUM_NAMES(BodyType, {BodyType::Dynamic, "dynamic"}, {BodyType::Kinematic, "kinematic"}, {BodyType::Static, "static"});
+WH_ENUM_NAMES(BodyType, {BodyType::Dynamic, "dynamic"}, {BodyType::Kinematic, "kinematic"},
+              {BodyType::Static, "static"});
 
 enum class ForceMode2D { Force, Impulse };
+WH_ENUM_NAMES(ForceMode2D, {ForceMode2D::Force, "force"}, {ForceMode2D::Impulse, "impulse"});
+
+class PhysicsStage;
+
+// A world pose as the physics stage last saw it on a transform: a change means code moved the object.
+struct Pose2D {
+    Vec2 position;
+    float rotation = 0;  // degrees
+    friend bool operator==(const Pose2D&, const Pose2D&) = default;
+};
+
+// The shape the stage last built for a collider, in its body's frame: a change rebuilds the fixture.
+struct ColliderShape {
+    bool circle = false;
+    bool sensor = false;
+    Vec2 centre;
+    float angle = 0;  // degrees
+    Vec2 extent;      // half size of a box; radius in x for a circle
+    friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
+};
 
 // A Box2D body on its object. The transform and the body agree: code that moves the transform moves the
 // body before the next step; the step's result is written back to the transform.
@@ -20,8 +42,12 @@ class Rigidbody2D : public Component {
     bool freezeRotation = false;
     // Freezes position and rotation: the body stays where it is and turns no more.
     bool freezeAll = false;
+    // Swept along every step for what it could pass between steps, however slowly it moves (others only
+    // when fast), and Box2D's bullet mode against other dynamic bodies.
+    bool bullet = false;
 
     void describe(Fields& f) override;
+    static void operations(Operations& o);
     void awake() override;
     void onEnable() override;
     void onDisable() override;
@@ -42,9 +68,13 @@ class Rigidbody2D : public Component {
 
   private:
     friend class PhysicsStage;
+    PhysicsStage* stage_ = nullptr;
     void* body_ = nullptr;
     Vec2 pendingForce_;
+    // Velocity kept while there is no body (inactive, or not yet awake), given to the next one.
     Vec2 storedVelocity_;
+    float storedAngularVelocity_ = 0;  // degrees per second
+    Pose2D pose_;
 };
 
 // A shape on the nearest Rigidbody2D of its object or its parents (or a static body of its own).
@@ -70,7 +100,13 @@ class Collider2D : public Component {
 
   private:
     friend class PhysicsStage;
+    PhysicsStage* stage_ = nullptr;
     void* fixture_ = nullptr;
+    // The body that carries the fixture: a Rigidbody2D's, or ownBody_ (static) when none is above.
+    Rigidbody2D* attached_ = nullptr;
+    void* ownBody_ = nullptr;
+    Pose2D ownPose_;
+    ColliderShape shape_;
 };
 
 class BoxCollider2D : public Collider2D {

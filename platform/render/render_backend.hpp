@@ -68,7 +68,9 @@ class RenderBackend {
     virtual Vec2 measureText(std::string_view text, float pixelSize, bool bold, float maxWidth) = 0;
     virtual void pushClip(const RectF& rect) = 0;
     virtual void popClip() = 0;
-    virtual void endFrame() = 0;  // presents
+    virtual void endFrame() = 0;  // presents, unless the frame looks exactly like the last one shown
+    // The next frame is drawn even if nothing changed (the window was uncovered or its contents lost).
+    virtual void invalidate() {}
     virtual bool saveScreenshot(const std::filesystem::path& png) = 0;
     virtual const RenderStats& stats() const = 0;
 };

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/assets.hpp"
+#include "platform/core/math.hpp"
 
 namespace wh {
 
@@ -17,8 +20,13 @@ struct Sprite {
     std::filesystem::path file;
     float naturalWidth = 1;
     float naturalHeight = 1;
+    bool vector = true;  // SVG; otherwise a PNG, drawn from its own pixels
     float aspect() const { return naturalHeight > 0 ? naturalWidth / naturalHeight : 1.0f; }
 };
+
+// An SVG document's own size: its width and height (plain numbers or px), else its viewBox; nullopt when
+// the root is not <svg> or names no usable size.
+std::optional<Vec2> svgNaturalSize(std::string_view svg);
 
 template <>
 struct AssetTraits<Sprite> {

@@ -5,8 +5,14 @@
 
 namespace wh {
 
-// Draws a sprite centred on its object, in world units: `size` is the sprite's size at scale 1 (a zero
-// height follows the art's aspect). Higher sorting orders are drawn later, over lower ones.
+class RenderBackend;
+struct CameraView;
+
+// Draws a sprite on its object, in world units: `size` is the sprite's size at scale 1 (a zero height
+// follows the art's aspect). Higher sorting orders are drawn later, over lower ones. The pivot is the point
+// of the art that sits on the object's position, 0..1 of the size from the bottom left as world y points
+// up: (0.5, 0.5) centres the art, (0.5, 0) stands it on the position. Flips, and negative scales, mirror
+// the art about the pivot; the object's rotation about z turns it about the pivot.
 class SpriteRenderer : public Component {
   public:
     Asset<Sprite> sprite;
@@ -31,6 +37,8 @@ class SpriteRenderer : public Component {
         if (size.y > 0 || !sprite) return size;
         return {size.x, size.x / sprite->aspect()};
     }
+    // Submits the sprite as the object's transform places it; nothing when it is invisible or off screen.
+    void draw(RenderBackend& backend, const CameraView& view);
 };
 
 }  // namespace wh

@@ -16,7 +16,8 @@ class Random {
     std::uint32_t nextU32();
     // Uniform in [a, b); a when b <= a. Unbiased (Lemire's multiply-and-reject).
     int range(int a, int b);
-    // Uniform in [a, b] with both ends reachable: 24 random bits spread over the closed interval.
+    // Uniform in [a, b] with both ends reachable: 24 random bits spread over the closed interval (in [b, a]
+    // when b < a).
     float range(float a, float b);
 
   private:

@@ -70,6 +70,7 @@ void resolveReferences(detail::XmlSource& source, const std::string& fileName) {
             const int lineBreaks = static_cast<int>(std::count(raw.begin(), raw.begin() + error->offset, '\n'));
             throw ResourceError(fileName, offset < 0 ? 0 : source.lineAt(offset) + lineBreaks, error->message);
         }
+        // A reference is always longer than what it stands for: the same size means there was none.
         if (resolved.size() != raw.size()) node.set_value(resolved.c_str());
     });
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/fields.hpp"
+#include "platform/core/operations.hpp"
 
 namespace wh {
 
@@ -39,7 +40,11 @@ class Button : public Component {
         f.value("disabledTint", disabledTint);
     }
 
-    // Calls the bindings as a click would (the UI stage does this after its hit test).
+    // Scripts may click a button by its operation, past the hit test.
+    static void operations(Operations& o) { o.add("click", &Button::click); }
+
+    // Calls the bindings as a click would (the UI stage does this after its hit test). A binding whose
+    // target, component or operation is missing is logged and skipped; the others still run.
     void click();
     bool pressed() const { return pressed_; }
     void setPressed(bool pressed) { pressed_ = pressed; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/fields.hpp"
 
 namespace wh {
@@ -31,6 +33,15 @@ class CanvasScaler : public Component {
     }
     // Screen pixels per canvas unit for the current screen.
     float scaleFactor() const;
+    // The factor for a screen of that size, whatever the world's.
+    static float scaleFactorFor(Vec2 screen, Vec2 reference, float match);
+
+  private:
+    // Layout asks for the factor at every element; it changes only with the screen or the fields.
+    mutable std::uint64_t cachedVersion_ = 0;
+    mutable Vec2 cachedReference_;
+    mutable float cachedMatch_ = 0;
+    mutable float cachedFactor_ = 1;
 };
 
 }  // namespace wh

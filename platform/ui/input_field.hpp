@@ -6,6 +6,8 @@
 
 namespace wh {
 
+class Text;
+
 // A single-line text field: a click focuses it, typed text goes in while it has focus, Backspace removes
 // the last letter, Return or a click elsewhere ends the edit. Its label is the Text among its children.
 class InputField : public Component {
@@ -27,9 +29,15 @@ class InputField : public Component {
     virtual void onFocus() { focused_ = true; }
     void blur() { focused_ = false; }
     void update() override;
+    // A hidden field keeps no focus: it would take typing again the moment it is shown.
+    void onDisable() override { blur(); }
 
   protected:
     bool focused_ = false;
+
+  private:
+    void showText();
+    Ref<Text> label_;
 };
 
 }  // namespace wh

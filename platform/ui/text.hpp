@@ -6,6 +6,8 @@
 
 namespace wh {
 
+class RenderBackend;
+
 enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 WH_ENUM_NAMES(TextAlignment, {TextAlignment::UpperLeft, "UpperLeft"}, {TextAlignment::UpperCenter, "UpperCenter"},
               {TextAlignment::UpperRight, "UpperRight"}, {TextAlignment::MiddleLeft, "MiddleLeft"},
@@ -35,6 +37,21 @@ class Text : public Component {
         f.value("bold", bold);
         f.value("bestFit", bestFit);
     }
+
+    // The line height to draw at in a box of that size (pixels): the full size, or with best fit the largest
+    // size down to half that lets the text fit. A still label is measured once, not every frame.
+    float fittedPixelSize(RenderBackend& backend, float pixelSize, Vec2 box);
+
+  private:
+    struct Fit {
+        std::string text;
+        float pixelSize = -1;
+        Vec2 box;
+        bool bold = false;
+        bool wrap = false;
+        float result = 0;
+    };
+    Fit fit_;
 };
 
 }  // namespace wh

@@ -25,7 +25,7 @@ TestWorld::TestWorld(const std::string& fixture, WorldOptions extra) {
     WorldOptions options = std::move(extra);
     if (options.sceneRoot.empty()) options.sceneRoot = fixturePath(fixture);
     if (options.resourceRoots.empty()) options.resourceRoots = {fixturePath(fixture) / "resources"};
-    options.dataDirectory = data.path();
+    if (options.dataDirectory.empty()) options.dataDirectory = data.path();
     options.echoLog = false;
     world = std::make_unique<World>(std::move(options));
 }

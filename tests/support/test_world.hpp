@@ -27,7 +27,7 @@ std::filesystem::path sourcePath(const std::string& relative);
 struct TestWorld {
     explicit TestWorld(const std::string& fixture, WorldOptions extra = {});
     World& operator*() { return *world; }
-    World* operator->() { return world.get(); }
+    World* operator->() const { return world.get(); }
     void frames(int count, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < count; ++i) world->tick(dt);
     }

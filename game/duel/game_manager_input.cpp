@@ -1,0 +1,56 @@
+// The devices side of the duel: the shortcut numbers a hardware keyboard brings, the small-or-large screen
+// test and the camera fit.
+#include <cmath>
+
+#include "game/duel/game_manager.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/camera.hpp"
+
+namespace wh {
+
+namespace {
+
+// Screens whose diagonal is above this many inches count as tablets.
+constexpr float LARGE_SCREEN_INCHES = 6.5f;
+// Half the battlefield's width in world units, kept on every screen.
+constexpr float HALF_FIELD_WIDTH = 8.888889f;
+
+struct PowerupTitle {
+    const char* path;
+    const char* shortcut;
+};
+// The digits are those of the per-frame intake: 1 upgrade, 2 repair, 3 mortar, 4 slow-down.
+constexpr PowerupTitle POWERUP_TITLES[] = {{"Keyboards/UpgradeButton/Title", " (1)"},
+                                           {"Keyboards/RepairButton/Title", " (2)"},
+                                           {"Keyboards/MortarButton/Title", " (3)"},
+                                           {"Keyboards/SlowButton/Title", " (4)"}};
+
+}  // namespace
+
+void GameManager::ChangePowerupTitles(bool fromLanguage) {
+    // From the intake (false) only until a keyboard is seen; from the text binding (true), which has just
+    // rewritten the titles, only once one has been seen.
+    if (fromLanguage != keyboardDetected) return;
+    for (const PowerupTitle& title : POWERUP_TITLES)
+        if (GameObject* o = world().find(title.path))
+            if (Text* label = o->getComponent<Text>()) label->text += title.shortcut;
+}
+
+bool GameManager::learnTabletOrPhone() {
+    const Screen& screen = world().screen();
+    const float dpi = screen.dpi();
+    const float w = static_cast<float>(screen.width()) / dpi;
+    const float h = static_cast<float>(screen.height()) / dpi;
+    // A density of 0 makes the diagonal infinite: such a screen counts as large.
+    return std::sqrt(w * w + h * h) > LARGE_SCREEN_INCHES;
+}
+
+void GameManager::calculateScreenAspect() {
+    Camera* camera = Camera::main(world());
+    if (!camera) return;
+    const Screen& screen = world().screen();
+    camera->orthographicSize =
+        HALF_FIELD_WIDTH / (static_cast<float>(screen.width()) / static_cast<float>(screen.height()));
+}
+
+}  // namespace wh

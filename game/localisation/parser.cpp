@@ -1,0 +1,98 @@
+#include "game/localisation/parser.hpp"
+
+#include "game/duel/word_bank.hpp"
+#include "platform/core/world.hpp"
+#include "platform/services/errors.hpp"
+#include "platform/services/xml.hpp"
+
+namespace wh {
+
+namespace {
+
+struct Section {
+    const char* path;
+    std::vector<std::string> Parser::*table;
+    std::size_t capacity;
+    // Entries the game reads; an unread last entry may be left out of the file.
+    std::size_t required;
+};
+
+const Section SECTIONS[] = {
+    {"/Game/MainMenu/Element", &Parser::mainMenuElements, 5, 5},
+    {"/Game/GamePanel/Element", &Parser::gamePanelElements, 10, 9},
+    {"/Game/PausePanel/Element", &Parser::pausePanelElements, 1, 1},
+    {"/Game/AdsPanel/Element", &Parser::adsPanelElements, 3, 2},
+    {"/Game/EndPanel/Element", &Parser::endPanelElements, 5, 5},
+    {"/Game/Errors/Element", &Parser::errors, 6, 6},
+};
+
+}  // namespace
+
+void Parser::describe(Fields& f) {
+    f.value("languageNames", languageNames);
+    f.value("languageDirs", languageDirs);
+    f.value("currentLanguageName", currentLanguageName);
+    f.value("currentLanguageDir", currentLanguageDir);
+    f.value("mainMenuElements", mainMenuElements);
+    f.value("gamePanelElements", gamePanelElements);
+    f.value("pausePanelElements", pausePanelElements);
+    f.value("adsPanelElements", adsPanelElements);
+    f.value("endPanelElements", endPanelElements);
+    f.value("errors", errors);
+    f.value("currentLanguage", currentLanguage);
+}
+
+void Parser::operations(Operations& o) { o.add("setLanguage", &Parser::setLanguageIndex); }
+
+void Parser::setLanguageIndex(int language) {
+    if (language < 0 || language >= Helper::NUMBER_OF_LANGUAGES) return;
+    setLanguage(static_cast<Language>(language));
+}
+
+void Parser::setLanguage(Language language) {
+    currentLanguage = language;
+    const auto index = static_cast<std::size_t>(language);
+    currentLanguageDir = languageDirs.at(index);
+    currentLanguageName = languageNames.at(index);
+    parseXML();
+}
+
+Language Parser::learnLanguage(const std::string& systemLanguage) {
+    if (systemLanguage == "de") return Language::GERMAN;
+    if (systemLanguage == "ru") return Language::RUSSIAN;
+    if (systemLanguage == "es") return Language::SPANISH;
+    if (systemLanguage == "tr") return Language::TURKISH;
+    if (systemLanguage == "pt") return Language::PORTUGUES;
+    return Language::ENGLISH;
+}
+
+void Parser::parseXML() {
+    const std::string resource = currentLanguageDir + "/" + currentLanguageDir;
+    const Resources& resources = *world().services().resources;
+    const std::string fileName = resources.displayName(resource, {".xml"});
+    const XmlDocument document = XmlDocument::parse(resources.text(resource), fileName);
+    if (document.documentElement().name() != "Game")
+        throw ResourceError(fileName, document.documentElement().line(), "the document element must be <Game>");
+
+    // Build every table first, so a file that fails leaves the current language's texts in place.
+    std::vector<std::string> tables[std::size(SECTIONS)];
+    for (std::size_t s = 0; s < std::size(SECTIONS); ++s) {
+        const Section& section = SECTIONS[s];
+        const auto nodes = document.select(section.path);
+        if (nodes.size() > section.capacity)
+            throw ResourceError(fileName, nodes[section.capacity].line(),
+                                std::string(section.path) + " holds more than " + std::to_string(section.capacity) +
+                                    " entries");
+        if (nodes.size() < section.required)
+            throw ResourceError(fileName, 0,
+                                std::string(section.path) + " needs " + std::to_string(section.required) +
+                                    " entries, found " + std::to_string(nodes.size()));
+        tables[s].resize(section.capacity);
+        for (std::size_t i = 0; i < nodes.size(); ++i) tables[s][i] = nodes[i].innerText();
+    }
+    for (std::size_t s = 0; s < std::size(SECTIONS); ++s) this->*SECTIONS[s].table = std::move(tables[s]);
+
+    if (WordBank* bank = world().findObjectOfType<WordBank>(true)) bank->setWordBank();
+}
+
+}  // namespace wh

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/helper.hpp"
+#include "platform/core/operations.hpp"
+
+namespace wh {
+
+// The language catalogue: the six languages, the current one, and its UI strings in six tables that every
+// label reads by index. A language change reloads the tables and the word lists at once.
+class Parser : public Component {
+  public:
+    std::array<std::string, 6> languageNames{"English", "Deutsch", "Español", "Português", "русский", "Türkçe"};
+    std::array<std::string, 6> languageDirs{"ENG", "GER", "ESP", "POR", "RUS", "TR"};
+    std::string currentLanguageName;
+    std::string currentLanguageDir;
+    // Blank until the first language is loaded, so a label bound early reads "" rather than past the end.
+    std::vector<std::string> mainMenuElements = std::vector<std::string>(5);
+    std::vector<std::string> gamePanelElements = std::vector<std::string>(10);
+    std::vector<std::string> pausePanelElements = std::vector<std::string>(1);
+    std::vector<std::string> adsPanelElements = std::vector<std::string>(3);
+    std::vector<std::string> endPanelElements = std::vector<std::string>(5);
+    std::vector<std::string> errors = std::vector<std::string>(6);
+    Language currentLanguage = Language::ENGLISH;
+
+    void describe(Fields& f) override;
+    static void operations(Operations& o);
+
+    void setLanguage(Language language);
+    // The game's language for the device's system language (an ISO 639 code such as "de").
+    static Language learnLanguage(const std::string& systemLanguage);
+    // Callable from scripts with a language index.
+    void setLanguageIndex(int language);
+
+  private:
+    void parseXML();
+};
+
+}  // namespace wh

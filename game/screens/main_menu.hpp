@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/helper.hpp"
+#include "game/localisation/parser.hpp"
+#include "platform/core/operations.hpp"
+#include "platform/render/sprite.hpp"
+
+namespace wh {
+
+class Text;
+
+// The menu scene's controller: shows the stored language's labels and the best score, cycles the
+// language, switches music and sound, opens the achievements, starts the game and quits on Escape.
+class MainMenu : public Component {
+  public:
+    Ref<Parser> parser;
+    Asset<Sprite> soundIconOn;
+    Asset<Sprite> soundIconOff;
+    Asset<Sprite> musicIconOn;
+    Asset<Sprite> musicIconOff;
+
+    void describe(Fields& f) override;
+    static void operations(Operations& o);
+
+    void start() override;
+    void update() override;
+
+    void setLanguage();
+    void clickChangeLanguage(bool left);
+    void clickStartButton();
+    void clickMusicButton();
+    void clickSoundButton();
+    void changeMusic(std::int32_t musicEnabledInt);
+    void changeSound(std::int32_t soundEnabledInt);
+    void ClickAchievementsButton();
+    void ClickLeaderboardButton() {}
+
+  private:
+    Text* label(const char* name) const;
+    void setImage(const char* name, const Asset<Sprite>& sprite) const;
+};
+
+// Shared with the game screen, whose switches follow the same rules.
+namespace audio_switches {
+// Mutes the music player's source when off.
+void applyMusic(World& world, bool on);
+// Mutes every other audio source in the loaded scenes when off.
+void applySound(World& world, bool on);
+// The stored language, or English for a value outside the six (a hand-edited or damaged file).
+Language storedLanguage(World& world);
+// Steps the stored language left or right, wrapping at both ends, and stores it.
+Language stepLanguage(World& world, bool left);
+}  // namespace audio_switches
+
+// A descendant by name at any depth, inactive ones included.
+GameObject* findDescendant(GameObject& root, std::string_view name);
+
+}  // namespace wh

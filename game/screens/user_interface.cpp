@@ -1,0 +1,291 @@
+#include "game/screens/user_interface.hpp"
+
+#include "game/castle/castle.hpp"
+#include "game/duel/game_manager.hpp"
+#include "game/duel/word_bank.hpp"
+#include "game/helper.hpp"
+#include "game/localisation/parser.hpp"
+#include "game/screens/main_menu.hpp"
+#include "game/screens/show_info.hpp"
+#include "game/services/canvas_rate.hpp"
+#include "game/services/leaderboard.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+
+namespace wh {
+
+namespace {
+
+std::string replaceStars(const std::string& text, const std::string& by) {
+    std::string out;
+    for (char c : text) {
+        if (c == '*')
+            out += by;
+        else
+            out += c;
+    }
+    return out;
+}
+
+const char* trueFalse(bool v) { return v ? "True" : "False"; }
+
+}  // namespace
+
+void UserInterface::describe(Fields& f) {
+    f.ref("castle", castle);
+    f.ref("gameManager", gameManager);
+    f.asset("spendMoneySound", spendMoneySound);
+    f.asset("repairSound", repairSound);
+    f.asset("soundIconOn", soundIconOn);
+    f.asset("soundIconOff", soundIconOff);
+    f.asset("musicIconOn", musicIconOn);
+    f.asset("musicIconOff", musicIconOff);
+    f.ref("soundPlayer", soundPlayer);
+    f.value("gamePaused", gamePaused);
+    f.ref("endPanel", endPanel);
+    f.ref("pausePanel", pausePanel);
+    f.ref("adsPanel", adsPanel);
+    f.ref("moneyPanel", moneyPanel);
+    f.ref("languagePanel", languagePanel);
+    f.ref("gamePanel", gamePanel);
+    f.ref("audioPanel", audioPanel);
+    f.ref("scorePanel", scorePanel);
+    f.ref("keyboardsPanel", keyboardsPanel);
+    f.ref("parser", parser);
+    f.ref("showInfo", showInfo);
+    f.ref("adButton1", adButton1);
+    f.ref("adButton2", adButton2);
+    f.ref("adButton3", adButton3);
+    f.value("onLoseScreen", onLoseScreen);
+    f.ref("keyboards", keyboards);
+}
+
+void UserInterface::operations(Operations& o) {
+    o.add("lose", &UserInterface::lose);
+    o.add("clickPauseButton", &UserInterface::clickPauseButton);
+    o.add("clickContinueButton", &UserInterface::clickContinueButton);
+    o.add("clickActivateLastDefenseButton", &UserInterface::clickActivateLastDefenseButton);
+    o.add("clickRestartButton", &UserInterface::clickRestartButton);
+    o.add("clickBackButton", &UserInterface::clickBackButton);
+    o.add("clickMusicButton", &UserInterface::clickMusicButton);
+    o.add("clickSoundButton", &UserInterface::clickSoundButton);
+    o.add("changeMusic", &UserInterface::changeMusic);
+    o.add("changeSound", &UserInterface::changeSound);
+    o.add("clickChangeLanguage", &UserInterface::clickChangeLanguage);
+    o.add("setLanguage", &UserInterface::setLanguage);
+    o.add("hidePanels", &UserInterface::hidePanels);
+    o.add("manageAdButtons", &UserInterface::manageAdButtons);
+    o.add("clickWatchAdsButton", &UserInterface::clickWatchAdsButton);
+    o.add("playMoneySound", &UserInterface::playMoneySound);
+    o.add("clickAchievementButton", &UserInterface::clickAchievementButton);
+    o.add("ClickLeaderboardButton", &UserInterface::ClickLeaderboardButton);
+    o.add("clickUpgradeButton", &UserInterface::clickUpgradeButton);
+    o.add("clickRepairButton", &UserInterface::clickRepairButton);
+    o.add("clickMortarButton", &UserInterface::clickMortarButton);
+    o.add("clickSlowDownButton", &UserInterface::clickSlowDownButton);
+    o.add("activateKeyboard", &UserInterface::activateKeyboard);
+}
+
+void UserInterface::awake() {
+    world().time().setTimeScale(1);
+    castle = world().findObjectOfType<Castle>();
+    gameManager = world().findObjectOfType<GameManager>();
+    soundPlayer = getComponent<AudioSource>();
+
+    SettingsStore& settings = *world().services().settings;
+    changeMusic(settings.getInt("MusicEnabled"));
+    changeSound(settings.getInt("SoundEnabled"));
+
+    auto panel = [this](const char* name) -> PanelGroup* {
+        Transform* t = transform().find(name);
+        return t ? t->gameObject().getComponent<PanelGroup>() : nullptr;
+    };
+    endPanel = panel("EndPanel");
+    pausePanel = panel("PausePanel");
+    adsPanel = panel("AdsPanel");
+    moneyPanel = panel("MoneyPanel");
+    languagePanel = panel("LanguagePanel");
+    gamePanel = panel("GamePanel");
+    audioPanel = panel("AudioPanel");
+    scorePanel = panel("ScorePanel");
+    keyboardsPanel = panel("Keyboards");
+    auto button = [this](const char* path) -> Button* {
+        Transform* t = transform().find(path);
+        return t ? t->gameObject().getComponent<Button>() : nullptr;
+    };
+    adButton1 = button("PausePanel/VideoButton");
+    adButton2 = button("AdsPanel/VideoButton");
+    adButton3 = button("EndPanel/VideoButton");
+
+    parser = world().findObjectOfType<Parser>(true);
+    showInfo = world().findObjectOfType<ShowInfo>();
+    setLanguage();
+
+    const Screen& screen = world().screen();
+    if (static_cast<float>(screen.width()) / static_cast<float>(screen.height()) > 2.0f)
+        if (auto* scaler = getComponent<CanvasScaler>()) scaler->match = 1.0f;
+
+    hidePanels();
+    showPanel(gamePanel.get());
+    showPanel(keyboardsPanel.get());
+}
+
+void UserInterface::update() {
+    manageAdButtons();
+    if (world().input().getKeyDown(KeyCode::Escape)) world().loadScene("Menu");
+}
+
+void UserInterface::hidePanels() {
+    for (PanelGroup* p : {endPanel.get(), pausePanel.get(), adsPanel.get(), moneyPanel.get(), languagePanel.get(),
+                          gamePanel.get(), audioPanel.get(), scorePanel.get(), keyboardsPanel.get()})
+        if (p) p->set(0, false, false);
+}
+
+void UserInterface::showPanel(PanelGroup* panel) {
+    if (panel) panel->set(1, true, true);
+}
+
+void UserInterface::manageAdButtons() {
+    for (Button* b : {adButton1.get(), adButton2.get(), adButton3.get()})
+        if (b) b->interactable = false;
+}
+
+void UserInterface::lose() {
+    world().time().setTimeScale(0);
+    gamePaused = true;
+    onLoseScreen = true;
+    gameManager->recordHighscore();
+    hidePanels();
+    for (PanelGroup* p : {languagePanel.get(), audioPanel.get(), endPanel.get(), moneyPanel.get()}) showPanel(p);
+    if (CanvasRate* rate = world().findObjectOfType<CanvasRate>()) rate->Show();
+
+    const auto& end = parser->endPanelElements;
+    auto label = [this](const char* path) -> Text* {
+        GameObject* o = world().find(path);
+        return o ? o->getComponent<Text>() : nullptr;
+    };
+    if (Text* t = label("EndPanel/Score")) t->text = end[0] + ":\n" + std::to_string(gameManager->currentScore);
+    if (Text* t = label("EndPanel/Highscore")) t->text = end[1] + ":\n" + std::to_string(gameManager->getHighScore());
+    if (Text* t = label("EndPanel/LastDefensePrice")) t->text = std::to_string(Helper::LAST_DEFENSE_COST) + " " + end[3];
+    if (Text* t = label("EndPanel/AdsPayment")) t->text = "+" + std::to_string(Helper::NORMAL_ADS_PAY) + " " + end[3];
+}
+
+void UserInterface::clickPauseButton() {
+    world().time().setTimeScale(0);
+    gamePaused = true;
+    hidePanels();
+    for (PanelGroup* p : {moneyPanel.get(), pausePanel.get(), languagePanel.get(), audioPanel.get(), scorePanel.get()})
+        showPanel(p);
+}
+
+void UserInterface::clickContinueButton() {
+    const bool enoughGold = gameManager->hasMoney(Helper::LAST_DEFENSE_COST);
+    if (onLoseScreen && !enoughGold) return;
+    world().log().write(std::string("on lose ? ") + trueFalse(onLoseScreen) + ", money? " + trueFalse(enoughGold));
+    world().time().setTimeScale(1);
+    gamePaused = false;
+    hidePanels();
+    showPanel(gamePanel.get());
+    showPanel(keyboardsPanel.get());
+    if (onLoseScreen && enoughGold) {
+        if (soundPlayer) soundPlayer->playOneShot(repairSound);
+        castle->activateLastDefense();
+        if (Leaderboard* reporter = world().findObjectOfType<Leaderboard>())
+            reporter->ReportAchievementProgress("WORDHOLD_LAST_DEFENSE", 1, 1);
+        gameManager->decreaseMoney(Helper::LAST_DEFENSE_COST);
+    }
+    onLoseScreen = false;
+}
+
+void UserInterface::clickActivateLastDefenseButton() {
+    if (gameManager->hasMoney(Helper::LAST_DEFENSE_COST)) {
+        clickContinueButton();
+        return;
+    }
+    hidePanels();
+    for (PanelGroup* p : {languagePanel.get(), audioPanel.get(), scorePanel.get(), moneyPanel.get(), adsPanel.get()})
+        showPanel(p);
+}
+
+void UserInterface::clickRestartButton() { world().loadScene("Game"); }
+void UserInterface::clickBackButton() { world().loadScene("Menu"); }
+
+void UserInterface::clickMusicButton() {
+    SettingsStore& settings = *world().services().settings;
+    const std::int32_t flipped = 1 - settings.getInt("MusicEnabled");
+    changeMusic(flipped);
+    settings.setInt("MusicEnabled", flipped);
+}
+
+void UserInterface::clickSoundButton() {
+    SettingsStore& settings = *world().services().settings;
+    const std::int32_t flipped = 1 - settings.getInt("SoundEnabled");
+    changeSound(flipped);
+    settings.setInt("SoundEnabled", flipped);
+}
+
+void UserInterface::changeMusic(std::int32_t musicEnabledInt) {
+    audio_switches::applyMusic(world(), musicEnabledInt != 0);
+    if (Transform* t = transform().find("AudioPanel/MusicButton"))
+        if (auto* image = t->gameObject().getComponent<Image>())
+            image->sprite = musicEnabledInt == 1 ? musicIconOn : musicIconOff;
+}
+
+void UserInterface::changeSound(std::int32_t soundEnabledInt) {
+    audio_switches::applySound(world(), soundEnabledInt == 1);
+    if (Transform* t = transform().find("AudioPanel/SoundButton"))
+        if (auto* image = t->gameObject().getComponent<Image>())
+            image->sprite = soundEnabledInt == 1 ? soundIconOn : soundIconOff;
+}
+
+void UserInterface::clickChangeLanguage(bool left) {
+    parser->setLanguage(audio_switches::stepLanguage(world(), left));
+    world().findObjectOfType<WordBank>(true)->setWordBank();
+    setLanguage();
+}
+
+void UserInterface::setLanguage() {
+    auto set = [this](const char* path, const std::string& text) {
+        if (GameObject* o = world().find(path))
+            if (auto* t = o->getComponent<Text>()) t->text = text;
+    };
+    const Parser& p = *parser;
+    const std::string pay = std::to_string(Helper::NORMAL_ADS_PAY);
+    set("Keyboards/UpgradeButton/Title", p.gamePanelElements[0]);
+    set("Keyboards/RepairButton/Title", p.gamePanelElements[1]);
+    set("Keyboards/SlowButton/Title", p.gamePanelElements[2]);
+    set("Keyboards/MortarButton/Title", p.gamePanelElements[3]);
+    set("GamePanel/Score", p.gamePanelElements[4]);
+    set("GamePanel/WaveNo", p.gamePanelElements[5]);
+    set("GamePanel/LifeBar/Title", p.gamePanelElements[6]);
+    activateKeyboard(static_cast<std::int32_t>(p.currentLanguage));
+    set("PausePanel/Explanation_Gold", replaceStars(p.pausePanelElements[0], pay));
+    set("AdsPanel/Explanation_Error", p.adsPanelElements[0]);
+    set("AdsPanel/Explanation_Gold", replaceStars(p.adsPanelElements[1], pay));
+    set("EndPanel/Title", p.endPanelElements[2]);
+    set("EndPanel/Explanation", p.endPanelElements[4]);
+    set("LanguagePanel/Title", p.mainMenuElements[1]);
+    set("LanguagePanel/Value", p.currentLanguageName);
+    set("LanguagePanel/Leaderboard/Title", p.mainMenuElements[3]);
+    set("LanguagePanel/Achievements/Title", p.mainMenuElements[4]);
+    set("MoneyPanel/Title", p.endPanelElements[3]);
+    if (gameManager) gameManager->ChangePowerupTitles(true);
+}
+
+void UserInterface::activateKeyboard(std::int32_t index) {
+    for (auto& k : keyboards)
+        if (k) k->setActive(false);
+    // A keyboard for every language is scene data; an index without one shows none.
+    if (index >= 0 && index < static_cast<std::int32_t>(keyboards.size()) && keyboards[static_cast<std::size_t>(index)])
+        keyboards[static_cast<std::size_t>(index)]->setActive(true);
+}
+
+void UserInterface::playMoneySound() {
+    if (soundPlayer) soundPlayer->playOneShot(spendMoneySound);
+}
+
+void UserInterface::clickAchievementButton() { world().findObjectOfType<Leaderboard>()->showAchievements(); }
+
+}  // namespace wh

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/operations.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/text.hpp"
+
+namespace wh {
+
+// The local game service's achievements view: an overlay layer listing every achievement, reached or
+// not. It opens when the service is asked to show it and closes with its own button.
+class AchievementsView : public Component {
+  public:
+    Ref<Canvas> canvas;
+    std::vector<Ref<Text>> lines;
+
+    void describe(Fields& f) override {
+        f.ref("canvas", canvas);
+        f.ref("lines", lines);
+    }
+    static void operations(Operations& o) { o.add("close", &AchievementsView::close); }
+
+    void update() override;
+    void close();
+    // "WORDHOLD_ABOVE_10000" reads "Above 10000 points".
+    static std::string displayName(const std::string& id);
+};
+
+}  // namespace wh

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/operations.hpp"
+
+namespace wh {
+
+// Sends achievement progress to the platform's game service and opens its achievements view. It keeps no
+// leaderboard and no state.
+class Leaderboard : public Component {
+  public:
+    static void operations(Operations& o) {
+        o.add("ReportAchievementProgress", &Leaderboard::ReportAchievementProgress);
+        o.add("showAchievements", &Leaderboard::showAchievements);
+        o.add("ReportScore", &Leaderboard::ReportScore);
+        o.add("ShowLeaderboard", &Leaderboard::ShowLeaderboard);
+        o.add("InitializeAchievements", &Leaderboard::InitializeAchievements);
+    }
+
+    void ReportAchievementProgress(std::string achievementName, std::int32_t current, std::int32_t total);
+    void showAchievements();
+    void ReportScore(std::int64_t /*score*/) {}
+    void ShowLeaderboard() {}
+    void InitializeAchievements() {}
+    void handleProgressReported(bool success);
+    void ProcessAuthenticationForAchievements(bool success);
+};
+
+}  // namespace wh

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/physics_settings.hpp"
+
+namespace wh {
+
+class Collider2D;
+
+// Two colliders that began to touch in a step, in the order they were found.
+struct ColliderPair {
+    Collider2D* a;
+    Collider2D* b;
+};
+
+// Who touches whom, keyed by collider rather than by fixture: the stage rebuilds fixtures (a child moved
+// under its body, a body changed type, a collider changed owner), and a rebuilt fixture that still touches
+// must not enter again. Three sources feed it: Box2D's contacts (during the step), overlaps that Box2D
+// never looks at (kinematic against static or kinematic), and passes between steps found by sweeping.
+// Each pair is reported once when it starts to touch by any of them.
+class ContactBook : public b2ContactListener, public b2ContactFilter {
+  public:
+    explicit ContactBook(const PhysicsSettings& settings) : settings_(settings) {}
+
+    // The layer matrix, for Box2D and for the stage's own probes.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    bool layersCollide(const Collider2D& a, const Collider2D& b) const;
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    // While holding, contacts that Box2D ends are kept as held for the next two steps: if the same pair
+    // touches again by then, it is the same touch, not a new one. Two, because Box2D finds the contacts of
+    // a new fixture at the start of a step but those of a retyped body only at its end.
+    class Hold {
+      public:
+        explicit Hold(ContactBook& book) : book_(book), was_(book.holding_) { book_.holding_ = true; }
+        ~Hold() { book_.holding_ = was_; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+      private:
+        ContactBook& book_;
+        bool was_;
+    };
+
+    // Overlaps that Box2D does not track, found anew after every step between beginOverlaps and endOverlaps.
+    void beginOverlaps() { overlapsNow_.clear(); }
+    void noteOverlap(Collider2D* a, Collider2D* b);
+    void endOverlaps() { overlaps_.swap(overlapsNow_); }
+    // A touch that began and ended within one step.
+    void notePassage(Collider2D* a, Collider2D* b);
+    // The collider's body changes type: what the overlap probe saw of it passes to Box2D, or back.
+    void holdOverlapsOf(const Collider2D* c);
+
+    // After the step's probes: what was held and did not come back has ended.
+    void finishStep();
+    std::vector<ColliderPair> takeBegun();
+    // The collider left the world: nothing of it is remembered or reported.
+    void forget(const Collider2D* collider);
+
+  private:
+    using Key = std::pair<const Collider2D*, const Collider2D*>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            const std::size_t a = std::hash<const void*>{}(k.first);
+            return a ^ (std::hash<const void*>{}(k.second) + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+        }
+    };
+    using KeySet = std::unordered_set<Key, KeyHash>;
+    static Key keyOf(const Collider2D* a, const Collider2D* b) { return a < b ? Key{a, b} : Key{b, a}; }
+    bool known(const Key& k) const;
+    void report(Collider2D* a, Collider2D* b, const Key& k);
+
+    const PhysicsSettings& settings_;
+    bool holding_ = false;
+    KeySet touching_;  // Box2D contacts that touch now
+    static constexpr int HELD_STEPS = 2;
+    std::unordered_map<Key, int, KeyHash> held_;  // ended by a rebuild: steps left to touch again
+    KeySet overlaps_;                             // the stage's own overlaps after the last step
+    KeySet overlapsNow_;                          // ... being gathered after this one
+    KeySet begunKeys_;
+    std::vector<ColliderPair> begun_;
+};
+
+}  // namespace wh

@@ -1,0 +1,194 @@
+#include "platform/render/sdl_render_backend.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/render/sprite.hpp"
+#include "platform/services/resources.hpp"
+
+namespace wh {
+
+namespace {
+
+Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+std::vector<unsigned char> readFont(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) throw std::runtime_error("cannot read the font " + file.string());
+    return bytes;
+}
+
+RectF intersect(const RectF& a, const RectF& b) {
+    const float left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+float alignOffset(int align, float box, float content) {
+    // 0: start, 1: middle, 2: end, for either axis.
+    return align == 0 ? 0 : align == 1 ? (box - content) * 0.5f : box - content;
+}
+
+}  // namespace
+
+FontFiles findFontFiles(const Resources* resources) {
+    FontFiles found;
+    if (resources) {
+        if (auto f = resources->locate("fonts/DejaVuSans", {".ttf"})) found.regular = *f;
+        if (auto f = resources->locate("fonts/DejaVuSans-Bold", {".ttf"})) found.bold = *f;
+    }
+    const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu";
+    if (found.regular.empty() && std::filesystem::exists(system / "DejaVuSans.ttf")) found.regular = system / "DejaVuSans.ttf";
+    if (found.bold.empty() && std::filesystem::exists(system / "DejaVuSans-Bold.ttf"))
+        found.bold = system / "DejaVuSans-Bold.ttf";
+    return found;
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions options)
+    : renderer_(renderer), options_(std::move(options)) {
+    if (options_.regularFont.empty())
+        throw std::runtime_error("no font to draw text with (DejaVuSans.ttf in resources/fonts or fonts-dejavu-core)");
+    std::vector<unsigned char> bold;
+    if (!options_.boldFont.empty()) bold = readFont(options_.boldFont);
+    sprites_ = std::make_unique<SdlSpriteCache>(renderer_, stats_, options_.log);
+    text_ = std::make_unique<SdlTextCache>(renderer_, readFont(options_.regularFont), std::move(bold), options_.textCache,
+                                           stats_);
+}
+
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+Vec2 SdlRenderBackend::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlRenderBackend::measureText(std::string_view text, float pixelSize, bool bold, float maxWidth) {
+    const int wrap = maxWidth > 0 ? std::max(1, static_cast<int>(maxWidth)) : 0;
+    const SdlTextCache::Entry& e = text_->layout(text, pixelSize, bold, wrap);
+    return {static_cast<float>(e.width), static_cast<float>(e.height)};
+}
+
+void SdlRenderBackend::present(const DrawList& frame) {
+    execute(frame);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderBackend::applyClip() {
+    if (clips_.empty()) {
+        clippedAway_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const RectF& r = clips_.back();
+    const int left = static_cast<int>(std::floor(r.x)), top = static_cast<int>(std::floor(r.y));
+    const SDL_Rect rect{left, top, static_cast<int>(std::ceil(r.x + r.w)) - left,
+                        static_cast<int>(std::ceil(r.y + r.h)) - top};
+    // An empty rectangle would switch SDL's clipping off rather than hide everything.
+    clippedAway_ = r.w <= 0 || r.h <= 0;
+    if (!clippedAway_) SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderBackend::execute(const DrawList& frame) {
+    clips_.clear();
+    applyClip();
+    for (const DrawCommand& c : frame.commands()) {
+        switch (c.kind) {
+            case DrawKind::Clear:
+                SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b), 255);
+                SDL_RenderClear(renderer_);
+                break;
+            case DrawKind::Sprite:
+                if (!clippedAway_) drawSpriteNow(c);
+                break;
+            case DrawKind::Rect: {
+                if (clippedAway_ || c.color.a <= 0) break;
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b),
+                                       channel(c.color.a));
+                const SDL_FRect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+                SDL_RenderFillRectF(renderer_, &r);
+                break;
+            }
+            case DrawKind::Text:
+                if (!clippedAway_) drawTextNow(frame.textDraw(c));
+                break;
+            case DrawKind::PushClip:
+                clips_.push_back(clips_.empty() ? c.rect : intersect(clips_.back(), c.rect));
+                applyClip();
+                break;
+            case DrawKind::PopClip:
+                if (!clips_.empty()) clips_.pop_back();
+                applyClip();
+                break;
+        }
+    }
+    clips_.clear();
+    applyClip();
+}
+
+void SdlRenderBackend::drawSpriteNow(const DrawCommand& c) {
+    const SpriteDraw& d = c.spriteDraw;
+    if (d.tint.a <= 0 || d.size.x <= 0 || d.size.y <= 0) return;
+    const RectF src = d.source;
+    if (src.w <= 0 || src.h <= 0) return;
+    const SdlSpriteCache::Found art = sprites_->get(*c.sprite, {d.size.x / src.w, d.size.y / src.h});
+    if (!art.texture) return;
+    const SDL_Rect srcRect{static_cast<int>(std::lround(src.x * art.width)), static_cast<int>(std::lround(src.y * art.height)),
+                           std::max(1, static_cast<int>(std::lround(src.w * art.width))),
+                           std::max(1, static_cast<int>(std::lround(src.h * art.height)))};
+    const bool whole = src.x == 0 && src.y == 0 && src.w == 1 && src.h == 1;
+    const SDL_FRect dst{d.centre.x - d.pivot.x * d.size.x, d.centre.y - d.pivot.y * d.size.y, d.size.x, d.size.y};
+    const SDL_FPoint pivot{d.pivot.x * d.size.x, d.pivot.y * d.size.y};
+    const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(art.texture, channel(d.tint.r), channel(d.tint.g), channel(d.tint.b));
+    SDL_SetTextureAlphaMod(art.texture, channel(d.tint.a));
+    // SDL turns clockwise on screen; the draw's rotation is counter-clockwise.
+    SDL_RenderCopyExF(renderer_, art.texture, whole ? nullptr : &srcRect, &dst, -d.rotation, &pivot,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderBackend::drawTextNow(const TextDraw& d) {
+    if (d.color.a <= 0) return;
+    const int wrap = d.wrap ? std::max(1, static_cast<int>(d.box.w)) : 0;
+    SdlTextCache::Entry& entry = text_->layout(d.text, d.pixelSize, d.bold, wrap);
+    int w = 0, h = 0;
+    SDL_Texture* texture = text_->texture(entry, d.horizontal, w, h);
+    if (!texture) return;
+    float x = d.box.x + alignOffset(static_cast<int>(d.horizontal), d.box.w, static_cast<float>(w));
+    float y = d.box.y + alignOffset(static_cast<int>(d.vertical), d.box.h, static_cast<float>(h));
+    // Upright text on whole pixels stays as crisp as it was rasterised.
+    if (d.rotation == 0) {
+        x = std::round(x);
+        y = std::round(y);
+    }
+    const SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
+    const SDL_FPoint centre{d.box.x + d.box.w * 0.5f - x, d.box.y + d.box.h * 0.5f - y};
+    SDL_SetTextureColorMod(texture, channel(d.color.r), channel(d.color.g), channel(d.color.b));
+    SDL_SetTextureAlphaMod(texture, channel(d.color.a));
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -d.rotation, &centre, SDL_FLIP_NONE);
+}
+
+bool SdlRenderBackend::saveScreenshot(const std::filesystem::path& png) {
+    // After a present the back buffer's contents are undefined, so the last frame is drawn again first.
+    execute(lastFrame());
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    // No alpha channel: a window's alpha means nothing, and a viewer would show it as holes.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!surface) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0;
+    ok = ok && IMG_SavePNG(surface, png.string().c_str()) == 0;
+    if (!ok && options_.log) options_.log("cannot save the screenshot " + png.string() + ": " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace wh

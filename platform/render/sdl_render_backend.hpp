@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/recording_backend.hpp"
+#include "platform/render/sdl_sprite_cache.hpp"
+#include "platform/render/sdl_text_cache.hpp"
+
+struct SDL_Renderer;
+struct SDL_Rect;
+
+namespace wh {
+
+struct SdlRenderOptions {
+    std::filesystem::path regularFont;
+    std::filesystem::path boldFont;  // may be empty: the regular face is emboldened
+    TextCacheLimits textCache;
+    std::function<void(std::string_view)> log;
+};
+
+// Draws through an SDL_Renderer it does not own. A frame is recorded as it is submitted and replayed at
+// its end only when it differs from the last one shown; art and text come from caches, so a steady frame
+// rasterises nothing.
+class SdlRenderBackend : public RecordingBackend {
+  public:
+    // Throws std::runtime_error naming the font when it cannot be read.
+    SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions options);
+    ~SdlRenderBackend() override;
+
+    Vec2 outputSize() const override;
+    Vec2 measureText(std::string_view text, float pixelSize, bool bold, float maxWidth) override;
+    // Draws the last frame again into the back buffer and writes it out.
+    bool saveScreenshot(const std::filesystem::path& png) override;
+
+    const SdlTextCache& textCache() const { return *text_; }
+
+  protected:
+    void present(const DrawList& frame) override;
+
+  private:
+    void execute(const DrawList& frame);
+    void drawSpriteNow(const DrawCommand& c);
+    void drawTextNow(const TextDraw& d);
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    SdlRenderOptions options_;
+    std::unique_ptr<SdlSpriteCache> sprites_;
+    std::unique_ptr<SdlTextCache> text_;
+    std::vector<RectF> clips_;
+    bool clippedAway_ = false;  // the current clip is empty: nothing shows
+};
+
+class Resources;
+
+// The fonts the game draws with: DejaVu Sans and DejaVu Sans Bold, from the game's resources (fonts/) if
+// it ships them, else from the system (fonts-dejavu-core). Empty paths when there are none.
+struct FontFiles {
+    std::filesystem::path regular;
+    std::filesystem::path bold;
+};
+FontFiles findFontFiles(const Resources* resources);
+
+}  // namespace wh

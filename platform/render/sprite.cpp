@@ -1,0 +1,95 @@
+#include "platform/render/sprite.hpp"
+
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "platform/core/world.hpp"
+#include "platform/services/errors.hpp"
+
+namespace wh {
+
+namespace {
+
+// "448", "448px" or "448.5" -> 448.5; units other than px (and percentages) say nothing about pixels.
+std::optional<float> svgLength(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    float value = 0;
+    const char* end = text + std::strlen(text);
+    auto [rest, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || value <= 0) return std::nullopt;
+    const std::string_view unit(rest, static_cast<std::size_t>(end - rest));
+    if (!unit.empty() && unit != "px") return std::nullopt;
+    return value;
+}
+
+std::optional<Vec2> viewBoxSize(const char* text) {
+    if (!text) return std::nullopt;
+    std::string box(text);
+    for (char& c : box)
+        if (c == ',') c = ' ';
+    std::istringstream in(box);
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!(in >> x >> y >> w >> h) || w <= 0 || h <= 0) return std::nullopt;
+    return Vec2{w, h};
+}
+
+// A PNG's IHDR holds the width and height, big-endian, at bytes 16..23.
+std::optional<Vec2> pngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(header, SIGNATURE, sizeof SIGNATURE) != 0) return std::nullopt;
+    auto be32 = [&](int at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0) return std::nullopt;
+    return Vec2{static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace
+
+std::optional<Vec2> svgNaturalSize(std::string_view svg) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg.data(), svg.size(), pugi::parse_default)) return std::nullopt;
+    const pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), "svg") != 0) return std::nullopt;
+    const auto w = svgLength(root.attribute("width").as_string(nullptr));
+    const auto h = svgLength(root.attribute("height").as_string(nullptr));
+    const auto box = viewBoxSize(root.attribute("viewBox").as_string(nullptr));
+    if (w && h) return Vec2{*w, *h};
+    if (box && w) return Vec2{*w, *w * box->y / box->x};
+    if (box && h) return Vec2{*h * box->x / box->y, *h};
+    return box;
+}
+
+std::shared_ptr<Sprite> AssetTraits<Sprite>::load(World& world, const std::string& path) {
+    const auto file = world.services().resources->locate(path, {".svg", ".png"});
+    if (!file) throw ResourceError(path, 0, "no such art (looked for .svg and .png)");
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = path;
+    sprite->file = *file;
+    sprite->vector = file->extension() == ".svg";
+    std::optional<Vec2> size;
+    if (sprite->vector) {
+        std::ifstream in(*file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        size = svgNaturalSize(text.str());
+        if (!size) throw ResourceError(file->string(), 0, "not an SVG document with a width and height or viewBox");
+    } else {
+        size = pngSize(*file);
+        if (!size) throw ResourceError(file->string(), 0, "not a PNG image");
+    }
+    sprite->naturalWidth = size->x;
+    sprite->naturalHeight = size->y;
+    return sprite;
+}
+
+}  // namespace wh

@@ -1,0 +1,409 @@
+#!/usr/bin/env python3
+"""Writes the game's scene files: scenes/Menu.json, scenes/Game.json, scenes/templates/*.json and
+scenes/animations/*.json. The files are data the game reads; this script is how they are made and
+changed, so the layout stays consistent (run it, then review the diff).
+
+    python3 tools/scenes/build_scenes.py
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+
+import animations  # noqa: E402
+import keyboards  # noqa: E402
+import templates  # noqa: E402
+from templates import sprite  # noqa: E402
+from ui import (CREAM, DARK, WHITE, binding, button, icon_button, image, label, obj, panel_group, rect,  # noqa: E402
+                stretch, text, text_button)
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SCENES = os.path.join(ROOT, "scenes")
+
+MENU_ICONS = {"soundIconOn": "art/icon_sound_on", "soundIconOff": "art/icon_sound_off",
+              "musicIconOn": "art/icon_music_on", "musicIconOff": "art/icon_music_off"}
+
+
+def compact(value, indent=0, width=150):
+    """JSON with every object or array that fits on one line kept on one line."""
+    flat = json.dumps(value, ensure_ascii=False)
+    scalars = isinstance(value, list) and all(not isinstance(v, (dict, list)) for v in value)
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value or scalars:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(value, dict):
+        items = [f"{pad}{json.dumps(k, ensure_ascii=False)}: {compact(v, indent + 1, width)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + compact(v, indent + 1, width) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def write(path, data):
+    full = os.path.join(SCENES, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(compact(data) + "\n")
+
+
+# --- shared pieces -----------------------------------------------------------------------------------
+
+def scaler():
+    return {"type": "CanvasScaler", "referenceResolution": [1920, 1080], "match": 0}
+
+
+def background(night=True):
+    """Sky, sun and moon, hills and clouds. With `night`, the sky turns to night and back over a day."""
+    sky = [obj("DaySky", position=[0, 0], components=[sprite("art/sky_day", (24, 16), -100)]),
+           obj("Sun", position=[-5.2, 4.3], components=[sprite("art/sun", (1.2, 1.2), -97)])]
+    if night:
+        sky += [obj("NightSky", components=[sprite("art/sky_night", (24, 16), -99, color=(1, 1, 1, 0))]),
+                obj("Moon", position=[4.6, -1.5], components=[sprite("art/moon", (0.9, 0.9), -97)])]
+        stars = [(-7.5, 3.9), (-6.1, 2.6), (-4.4, 4.4), (-3.0, 3.1), (-1.2, 4.6), (0.4, 3.4), (1.9, 4.2),
+                 (3.3, 2.9), (5.0, 4.5), (7.2, 3.6), (-5.3, 1.9), (2.7, 1.8), (-2.2, 2.1), (6.1, 2.4)]
+        sky += [obj(f"Star{i + 1}", position=list(p), components=[
+            sprite("art/star", (0.2 * (0.6 + (i % 5) * 0.2),) * 2, -98, color=(1, 1, 1, 0))]) for i, p in enumerate(stars)]
+    components = []
+    if night:
+        components = [{"type": "Animator", "controller": "animations/day_night"},
+                      {"type": "Weather", "stars": [f"Sky/Star{i + 1}" for i in range(14)]}]
+    land = [obj("HillsFar", position=[0, 1.6], components=[sprite("art/hills_far", (24, 4), -90)]),
+            obj("HillsNear", position=[0, 0.95], components=[sprite("art/hills_near", (24, 2.2), -80)]),
+            obj("Cloud1", position=[-3.5, 3.6], components=[sprite("art/cloud_1", (2.4, 1.0), -85)]),
+            obj("Cloud2", position=[3.8, 4.1], components=[sprite("art/cloud_2", (1.8, 0.8), -85)])]
+    return [obj("Sky", components=components, children=sky), obj("Scenery", children=land)]
+
+
+def ground():
+    # The grass top of the art is the walking line, y = 0.
+    tiles = [obj(f"Tile{i}", position=[-12 + 4 * i, -0.44], components=[sprite("art/ground", (4.02, 1.2), -10)])
+             for i in range(7)]
+    return obj("Land", tag="Land", layer="Ground", position=[0, 0], components=[
+        {"type": "Rigidbody2D", "bodyType": "static"},
+        {"type": "BoxCollider2D", "size": [60, 1.2], "offset": [0, -0.6]}], children=tiles)
+
+
+def achievements_canvas():
+    lines = [label(f"Line{i + 1}", rect((0.5, 1), pivot=(0.5, 1), size=(900, 80), offset=(0, -150 - 90 * i)),
+                   "", 44, DARK, "MiddleLeft") for i in range(5)]
+    close = text_button("Close", rect((0.5, 0), pivot=(0.5, 0), size=(320, 110), offset=(0, 30)),
+                        binding("AchievementsCanvas", "AchievementsView", "close"), "OK", 52)
+    return obj("AchievementsCanvas", components=[
+        {"type": "Canvas", "sortOrder": 20, "enabled": False}, scaler(),
+        {"type": "AchievementsView", "canvas": "AchievementsCanvas",
+         "lines": [f"AchievementsCanvas/Panel/Line{i + 1}" for i in range(5)]}],
+        children=[obj("Shade", stretch(), [image(color=[0, 0, 0, 0.55])]),
+                  obj("Panel", rect((0.5, 0.5), size=(1100, 760)), [image("art/ui_panel")],
+                      [label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(900, 90), offset=(0, -40)),
+                             "\u2605", 60, DARK, bold=True)] + lines + [close])])
+
+
+# --- menu --------------------------------------------------------------------------------------------
+
+def menu_scene():
+    m = "Canvas/Menu"
+    children = [
+        obj("Logo", rect((0.5, 1), pivot=(0.5, 1), size=(940, 220), offset=(0, -30)), [image("art/logo_wordhold", raycast=False)]),
+        text_button("StartButton", rect((0.5, 0.5), size=(560, 150), offset=(0, 90)),
+                    binding(m, "MainMenu", "clickStartButton"), "", 64),
+        label("LanguageText", rect((0.5, 0.5), size=(800, 64), offset=(0, -50)), "", 44, DARK),
+        icon_button("LanguageLeft", rect((0.5, 0.5), size=(120, 120), offset=(-340, -150)),
+                    binding(m, "MainMenu", "clickChangeLanguage", True), "art/icon_arrow_left"),
+        obj("LanguagePlate", rect((0.5, 0.5), size=(540, 116), offset=(0, -150)), [image("art/ui_word_plate", raycast=False)],
+            [label("LanguageValue", stretch(), "", 60, DARK, bold=True)]),
+        icon_button("LanguageRight", rect((0.5, 0.5), size=(120, 120), offset=(340, -150)),
+                    binding(m, "MainMenu", "clickChangeLanguage", False), "art/icon_arrow_right"),
+        obj("HighscorePlate", rect((0, 1), pivot=(0, 1), size=(520, 190), offset=(30, -30)), [image("art/ui_panel", raycast=False)],
+            [label("HighscoreText", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-60, 64), offset=(0, -24)), "", 40, DARK),
+             label("HighscoreValue", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-60, 96), offset=(0, 20)), "0", 72, DARK, bold=True)]),
+        text_button("LeaderboardButton", rect((0.5, 0), pivot=(0.5, 0), size=(460, 130), offset=(-280, 40)),
+                    binding(m, "MainMenu", "ClickLeaderboardButton"), "", 44),
+        text_button("Achievements", rect((0.5, 0), pivot=(0.5, 0), size=(460, 130), offset=(280, 40)),
+                    binding(m, "MainMenu", "ClickAchievementsButton"), "", 44),
+        obj("MusicButton", rect((1, 1), pivot=(1, 1), size=(130, 130), offset=(-190, -30)),
+            [image("art/icon_music_on"), button(binding(m, "MainMenu", "clickMusicButton"))]),
+        obj("SoundButton", rect((1, 1), pivot=(1, 1), size=(130, 130), offset=(-40, -30)),
+            [image("art/icon_sound_on"), button(binding(m, "MainMenu", "clickSoundButton"))]),
+    ]
+    castle = obj("Castle", position=[6.3, -3.6], children=[
+        obj("Building", position=[1.4, 1.9], components=[sprite("art/castle_level_3", (2.8, 3.8), -60)])])
+    scenery = background(night=False)
+    return {"name": "Menu", "objects": [
+        obj("Main Camera", position=[0, -1.0], components=[
+            {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.78, 0.95, 1]}]),
+        *scenery,
+        obj("Land", position=[0, -3.6], children=[
+            obj(f"Tile{i}", position=[-12 + 4 * i, -0.44], components=[sprite("art/ground", (4.02, 1.2), -10)])
+            for i in range(7)]),
+        castle,
+        obj("Canvas", components=[{"type": "Canvas", "sortOrder": 0}, scaler()], children=[
+            obj("Menu", stretch(), [{"type": "MainMenu", **MENU_ICONS}], children)]),
+        obj("Leaderboard", components=[{"type": "Leaderboard"}]),
+        achievements_canvas(),
+    ]}
+
+
+# --- game --------------------------------------------------------------------------------------------
+
+UI = "Canvas"
+
+
+def ui_call(op, arg=None):
+    return binding(UI, "UserInterface", op, arg)
+
+
+def key(path, name, label_text, flagged, size):
+    return obj(name, rect((0, 1), pivot=(0, 1), size=size), [
+        image("art/ui_key_cap"), button(binding(path, "KeyboardButton", "pressLetter")),
+        {"type": "KeyboardButton", "turkishLetterI": flagged}],
+        [label("Label", stretch(6), label_text, 64, DARK, bold=True)])
+
+
+def keyboard(code, layout):
+    """One language's keys, filling the area left of the command buttons."""
+    name = f"Keyboard{code}"
+    rows = keyboards.rows(layout)
+    width, height, gap = 1400, 450, 8
+    widest = max(len(r) for r in rows)
+    key_w = round(min(126, (width - gap * (widest - 1)) / widest), 1)
+    key_h = round((height - gap * (len(rows) - 1)) / len(rows), 1)
+    keys = []
+    for r, row in enumerate(rows):
+        row_w = len(row) * key_w + (len(row) - 1) * gap
+        left = (width - row_w) / 2
+        for i, k in enumerate(row):
+            flagged = k.endswith("*")
+            letter = k.rstrip("*")
+            kname = f"Key{r + 1}_{i + 1}"
+            path = f"{UI}/Keyboards/{name}/{kname}"
+            o = key(path, kname, letter, flagged, (key_w, key_h))
+            o["rect"]["offset"] = [round(left + i * (key_w + gap), 1), round(-(r * (key_h + gap)), 1)]
+            keys.append(o)
+    return obj(name, rect((0, 0), pivot=(0, 0), size=(width, height), offset=(20, 18)), active=code == "ENG",
+               children=keys)
+
+
+def command_button(name, op, icon, cost=None, tint=False):
+    children = [obj("Icon", rect((0.5, 1), pivot=(0.5, 1), size=(96, 96), offset=(0, -14)), [image(icon, raycast=False)]),
+                label("Title", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-20, 56), offset=(0, 50)), "", 34, CREAM, bold=True)]
+    children.append(label("Cost", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-20, 40), offset=(0, 12)),
+                          "" if cost is None else str(cost), 30, [1, 0.86, 0.35, 1], bold=True))
+    if tint:
+        children.insert(0, obj("Tint", stretch(), [image("art/ui_progress_tint", fill="Vertical", fill_amount=0, raycast=False)]))
+    return obj(name, rect((0, 0), pivot=(0, 0), size=(230, 222)),
+               [image("art/ui_button_normal"), button(ui_call(op))], children)
+
+
+def game_canvas():
+    hud = [
+        label("Score", rect((0, 1), pivot=(0, 1), size=(420, 110), offset=(30, -18)), "", 38, CREAM, "UpperLeft", True),
+        obj("MoneyArea", rect((0, 1), pivot=(0, 1), size=(300, 72), offset=(30, -136)), children=[
+            obj("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)), [image("art/ui_coin", raycast=False)]),
+            label("MoneyCount", rect((0, 0), (1, 1), size=(-80, 0), offset=(40, 0)), "0", 48, [1, 0.86, 0.35, 1], "MiddleLeft", True)]),
+        label("WaveNo", rect((0.5, 1), pivot=(0.5, 1), size=(600, 64), offset=(0, -16)), "", 44, CREAM, bold=True),
+        obj("LifeBar", rect((1, 1), pivot=(1, 1), size=(440, 110), offset=(-160, -16)), children=[
+            label("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 44)), "", 32, CREAM, bold=True),
+            obj("Back", rect((0.5, 0), pivot=(0.5, 0), size=(404, 32), offset=(0, 14)), [image("art/ui_health_bar_back", raycast=False)]),
+            obj("RedBar", rect((0.5, 0), pivot=(0.5, 0), size=(404, 32), offset=(0, 14)),
+                [image("art/ui_health_bar_red", fill="Horizontal", fill_amount=0, raycast=False)]),
+            obj("Frame", rect((0.5, 0), pivot=(0.5, 0), size=(420, 48), offset=(0, 6)), [image("art/ui_health_bar_frame", raycast=False)]),
+            label("Health", rect((0.5, 0), pivot=(0.5, 0), size=(404, 48), offset=(0, 6)), "", 30, WHITE, bold=True)]),
+        icon_button("PauseButton", rect((1, 1), pivot=(1, 1), size=(120, 120), offset=(-24, -16)),
+                    ui_call("clickPauseButton"), "art/icon_pause"),
+        obj("WordPlate", rect((0.5, 1), pivot=(0.5, 1), size=(780, 132), offset=(0, -96)), [image("art/ui_word_plate", raycast=False)], [
+            label("ChosenWord", stretch(10), "", 86, DARK, bold=True)]),
+        label("UserWord", rect((0.5, 1), pivot=(0.5, 1), size=(780, 80), offset=(0, -232)), "", 60, [0.16, 0.55, 0.18, 1], bold=True),
+        obj("BonusBarFrame", rect((0.5, 1), pivot=(0.5, 1), size=(600, 48), offset=(0, -312)), [image("art/ui_bonus_bar_frame", raycast=False)], [
+            obj("BonusBar", rect((0.5, 0.5), size=(584, 32)), [image("art/ui_bonus_bar_fill", fill="Horizontal", fill_amount=0, raycast=False)])]),
+        obj("BonusSpawner", rect((0.5, 1), pivot=(0.5, 1), size=(10, 10), offset=(420, -150))),
+        obj("Info", rect((0.5, 1), pivot=(0.5, 1), size=(1300, 70), offset=(0, -370)),
+            [text("", 42, [0.75, 0.1, 0.08, 1], bold=True), {"type": "ShowInfo"}]),
+    ]
+    # The four commands, two by two at the right of the keys, directly under "Keyboards" where the game
+    # looks up their titles ("Keyboards/UpgradeButton/Title").
+    commands = [command_button("UpgradeButton", "clickUpgradeButton", "art/icon_upgrade", tint=True),
+                command_button("RepairButton", "clickRepairButton", "art/icon_repair"),
+                command_button("MortarButton", "clickMortarButton", "art/icon_mortar"),
+                command_button("SlowButton", "clickSlowDownButton", "art/icon_slow")]
+    for i, b in enumerate(commands):
+        b["rect"] = rect((1, 0), pivot=(1, 0), size=(230, 222), offset=(-14 - (1 - i % 2) * 246, 14 + (1 - i // 2) * 238))
+    kb = [keyboard(code, layout) for code, layout in keyboards.LAYOUTS]
+    keyboards_panel = panel_group("Keyboards", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 490)), [
+        obj("Board", stretch(), [image("art/ui_panel", color=[0.55, 0.42, 0.3, 0.96])]),
+        obj("KeyboardMain", components=[{"type": "KeyboardMain"}]), *kb, *commands], shown=True)
+
+    def centre_panel(name, size, children):
+        """A framed box in the middle of the screen; its labels sit directly under the group, where the
+        game screen looks them up ("EndPanel/Score"), laid out inside the frame."""
+        w, h = size
+        inner = []
+        for c in children:
+            r = c["rect"]
+            # Re-anchor each child from the frame's box onto the whole screen.
+            ax, ay = r["anchorMin"]
+            c["rect"] = rect((0.5, 0.5), pivot=r["pivot"], size=r["size"],
+                             offset=(r["offset"][0] + (ax - 0.5) * w, r["offset"][1] + (ay - 0.5) * h))
+            inner.append(c)
+        return panel_group(name, stretch(), [obj("Frame", rect((0.5, 0.5), size=size), [image("art/ui_panel")])] + inner)
+
+    def small(name, icon, op, offset, size=(150, 150), anchor=(0.5, 0)):
+        return icon_button(name, rect(anchor, pivot=(0.5, 0), size=size, offset=offset), ui_call(op), icon)
+
+    pause = centre_panel("PausePanel", (1040, 560), [
+        label("Heading", rect((0.5, 1), pivot=(0.5, 1), size=(900, 100), offset=(0, -40)), "II", 80, DARK, bold=True),
+        label("Explanation_Gold", rect((0.5, 0.5), size=(900, 140), offset=(0, 40)), "", 40, DARK),
+        small("VideoButton", "art/icon_video", "clickWatchAdsButton", (-330, 40)),
+        small("ContinueButton", "art/icon_play", "clickContinueButton", (-110, 40)),
+        small("RestartButton", "art/icon_restart", "clickRestartButton", (110, 40)),
+        small("BackButton", "art/icon_home", "clickBackButton", (330, 40))])
+    end = centre_panel("EndPanel", (1120, 700), [
+        label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(1000, 100), offset=(0, -36)), "", 76, [0.6, 0.1, 0.08, 1], bold=True),
+        label("Explanation", rect((0.5, 1), pivot=(0.5, 1), size=(1000, 100), offset=(0, -136)), "", 36, DARK),
+        label("Score", rect((0.5, 0.5), size=(480, 130), offset=(-250, 50)), "", 42, DARK, bold=True),
+        label("Highscore", rect((0.5, 0.5), size=(480, 130), offset=(250, 50)), "", 42, DARK, bold=True),
+        # The price labels sit over their buttons as direct children of the panel, where the screen finds them.
+        obj("LastDefenseButton", rect((0.5, 0), pivot=(0.5, 0), size=(420, 130), offset=(-230, 190)),
+            [image("art/ui_button_normal"), button(ui_call("clickActivateLastDefenseButton"))], [
+                obj("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(90, 90), offset=(20, 0)), [image("art/icon_mortar", raycast=False)])]),
+        label("LastDefensePrice", rect((0.5, 0), pivot=(0.5, 0), size=(290, 130), offset=(-175, 190)), "", 44, CREAM, bold=True),
+        obj("VideoButton", rect((0.5, 0), pivot=(0.5, 0), size=(420, 130), offset=(230, 190)),
+            [image("art/ui_button_normal"), button(ui_call("clickWatchAdsButton"))], [
+                obj("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(90, 90), offset=(20, 0)), [image("art/icon_video", raycast=False)])]),
+        label("AdsPayment", rect((0.5, 0), pivot=(0.5, 0), size=(290, 130), offset=(285, 190)), "", 44, CREAM, bold=True),
+        small("ContinueButton", "art/icon_play", "clickContinueButton", (-200, 36), (140, 140)),
+        small("RestartButton", "art/icon_restart", "clickRestartButton", (0, 36), (140, 140)),
+        small("BackButton", "art/icon_home", "clickBackButton", (200, 36), (140, 140))])
+    ads = centre_panel("AdsPanel", (1040, 560), [
+        label("Explanation_Error", rect((0.5, 1), pivot=(0.5, 1), size=(900, 120), offset=(0, -50)), "", 44, [0.6, 0.1, 0.08, 1], bold=True),
+        label("Explanation_Gold", rect((0.5, 0.5), size=(900, 120), offset=(0, 20)), "", 40, DARK),
+        small("VideoButton", "art/icon_video", "clickWatchAdsButton", (-220, 40)),
+        small("RestartButton", "art/icon_restart", "clickRestartButton", (0, 40)),
+        small("BackButton", "art/icon_home", "clickBackButton", (220, 40))])
+    money = panel_group("MoneyPanel", rect((0, 1), pivot=(0, 1), size=(400, 170), offset=(24, -24)), [
+        obj("Frame", stretch(), [image("art/ui_panel")]),
+        label("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-40, 60), offset=(0, -16)), "", 38, DARK, bold=True),
+        obj("Coin", rect((0, 0), pivot=(0, 0), size=(64, 64), offset=(40, 26)), [image("art/ui_coin", raycast=False)]),
+        label("MoneyCount", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-140, 80), offset=(40, 18)), "0", 56, DARK, "MiddleLeft", True)])
+    score = panel_group("ScorePanel", rect((1, 1), pivot=(1, 1), size=(640, 170), offset=(-24, -24)), [
+        obj("Frame", stretch(), [image("art/ui_panel")]),
+        label("Score", rect((0, 0), (0.5, 1), size=(-30, -30), offset=(0, 0)), "", 38, DARK, bold=True),
+        label("Highscore", rect((0.5, 0), (1, 1), size=(-30, -30), offset=(0, 0)), "", 38, DARK, bold=True)])
+    language = panel_group("LanguagePanel", rect((0, 0), pivot=(0, 0), size=(760, 300), offset=(24, 24)), [
+        obj("Frame", stretch(), [image("art/ui_panel")]),
+        label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(700, 56), offset=(0, -20)), "", 36, DARK),
+        icon_button("Left", rect((0.5, 1), size=(100, 100), offset=(-280, -126)), ui_call("clickChangeLanguage", True), "art/icon_arrow_left"),
+        label("Value", rect((0.5, 1), size=(420, 90), offset=(0, -126)), "", 52, DARK, bold=True),
+        icon_button("Right", rect((0.5, 1), size=(100, 100), offset=(280, -126)), ui_call("clickChangeLanguage", False), "art/icon_arrow_right"),
+        text_button("Leaderboard", rect((0.5, 0), pivot=(0.5, 0), size=(340, 96), offset=(-180, 20)), ui_call("ClickLeaderboardButton"), "", 34, label_name="Title"),
+        text_button("Achievements", rect((0.5, 0), pivot=(0.5, 0), size=(340, 96), offset=(180, 20)), ui_call("clickAchievementButton"), "", 34, label_name="Title")])
+    audio = panel_group("AudioPanel", rect((1, 0), pivot=(1, 0), size=(330, 180), offset=(-24, 24)), [
+        obj("Frame", stretch(), [image("art/ui_panel")]),
+        obj("MusicButton", rect((0.5, 0.5), size=(120, 120), offset=(-75, 0)), [image("art/icon_music_on"), button(ui_call("clickMusicButton"))]),
+        obj("SoundButton", rect((0.5, 0.5), size=(120, 120), offset=(75, 0)), [image("art/icon_sound_on"), button(ui_call("clickSoundButton"))])])
+    game_panel = panel_group("GamePanel", stretch(), hud, shown=True)
+    ui = {"type": "UserInterface", "spendMoneySound": "sounds/coin_spend", "repairSound": "sounds/repair_hammer",
+          **MENU_ICONS, "keyboards": [f"{UI}/Keyboards/Keyboard{code}" for code, _ in keyboards.LAYOUTS]}
+    return obj(UI, components=[{"type": "Canvas", "sortOrder": 0}, scaler(), {"type": "AudioSource"}, ui],
+               children=[game_panel, keyboards_panel, money, score, language, audio, pause, ads, end])
+
+
+def castle():
+    """Origin at the bottom-left of the castle's canvas, on the ground line; mount points from the art."""
+    buildings = [obj(f"Level{i + 1}", position=[1.4, 1.9], active=i == 0,
+                     components=[sprite(f"art/castle_level_{i + 1}", (2.8, 3.8), 0)]) for i in range(3)]
+    archers = obj("Archers", children=[
+        obj(f"Archer{i + 1}", position=[x, 2.4], components=[
+            sprite("art/castle_archer", (0.6, 0.75), 2, (0.46, 1.0)),
+            {"type": "CommonArrowSpawner", "arrow": "templates/arrow",
+             "arrowSounds": ["sounds/bow_twang_1", "sounds/bow_twang_2"]}]) for i, x in enumerate((1.40, 1.85, 2.30))])
+    ballista = obj("Ballista", position=[0.6, 1.5], components=[
+        {"type": "AudioSource"}, {"type": "Animator", "controller": "animations/ballista"},
+        {"type": "Ballista", "arrow": "templates/ballista_bolt", "fireSound": "sounds/ballista_thunk"}], children=[
+        obj("Ballista_Base", position=[0, 0.25], components=[sprite("art/ballista_base", (0.7, 0.5), 3)]),
+        obj("Ballista_Head", position=[0, 0.42], components=[sprite("art/ballista_head", (0.9, 0.5), 4)])])
+    mortar = obj("Mortar", position=[-0.7, 0], active=False, components=[
+        {"type": "Animator", "controller": "animations/mortar"},
+        {"type": "Mortar", "headAnimator": "Castle/Mortar/Mortar_Head"}], children=[
+        obj("Mortar_Base", position=[0, 0.25], components=[sprite("art/mortar_base", (1.0, 0.5), 3)]),
+        obj("Mortar_Head", position=[0, 0.34], components=[
+            sprite("art/mortar_head", (0.8, 0.8), 2), {"type": "Animator", "controller": "animations/mortar_head"}],
+            children=[obj("SpawnPoint", position=[-0.21, 0.25])])])
+    constructions = obj("Constructions", children=[
+        obj("Construction-1", position=[1.25, 0], components=[{"type": "Animator", "controller": "animations/construction_scaffold"}], children=[
+            obj("Scaffold", position=[0.85, 1.0], active=False, components=[sprite("art/construction_scaffold", (1.7, 2.0), 6)]),
+            obj("ScaffoldHigh", position=[0.85, 1.4], active=False, components=[sprite("art/construction_scaffold_high", (1.7, 2.8), 6)])]),
+        obj("Construction-2", position=[2.39, 2.4], components=[{"type": "Animator", "controller": "animations/construction_crane"}], children=[
+            obj("Crane", position=[-0.39, 0.9], active=False, components=[sprite("art/construction_crane", (1.4, 1.8), 7)], children=[
+                obj("Load", position=[-0.58, -0.9], components=[sprite("art/construction_crane_load", (0.4, 0.6), 8)])])])])
+    flag = obj("TurkishFlag", position=[0.14 + 0.3, 1.66 + 0.5], components=[sprite("art/flag_turkish", (0.7, 1.0), 1)])
+    return obj("Castle", tag="Castle", layer="Castle", position=[6.1, 0], components=[
+        {"type": "Rigidbody2D", "bodyType": "static"},
+        {"type": "BoxCollider2D", "size": [2.7, 3.6], "offset": [1.45, 1.8]},
+        {"type": "AudioSource"},
+        {"type": "Castle", "castleBuildings": [f"Castle/Level{i + 1}" for i in range(3)], "mortar": "Castle/Mortar",
+         "cannonball": "templates/cannonball", "soundRepair": "sounds/repair_hammer", "soundSlow": "sounds/slow_down_whoosh",
+         "soundWrong": "sounds/wrong_letter"}],
+        children=buildings + [flag, archers, ballista, constructions, mortar])
+
+
+def rate_canvas():
+    return obj("RateCanvas", components=[{"type": "Canvas", "sortOrder": 30, "enabled": False}, scaler()], children=[
+        obj("Shade", stretch(), [image(color=[0, 0, 0, 0.5])]),
+        obj("Frame", rect((0.5, 0.5), size=(1000, 520)), [image("art/ui_panel")], [
+            obj("Stars", rect((0.5, 1), pivot=(0.5, 1), size=(300, 100), offset=(0, -40)), [image("art/icon_star", raycast=False)]),
+            label("Question", rect((0.5, 0.5), size=(860, 160), offset=(0, 30)),
+                  "Enjoying Wordhold? Rate it in the store!", 46, DARK, bold=True),
+            icon_button("Yes", rect((0.5, 0), pivot=(0.5, 0), size=(200, 140), offset=(-150, 40)),
+                        binding("Rating", "CanvasRate", "ClickYes"), "art/icon_check"),
+            icon_button("No", rect((0.5, 0), pivot=(0.5, 0), size=(200, 140), offset=(150, 40)),
+                        binding("Rating", "CanvasRate", "ClickNo"), "art/icon_close")])])
+
+
+def game_scene():
+    return {"name": "Game", "objects": [
+        obj("Main Camera", position=[0, 0.1], components=[
+            {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.78, 0.95, 1]}]),
+        *background(),
+        ground(),
+        castle(),
+        obj("WrongEffect", position=[0, 2], components=[
+            sprite("art/ui_progress_tint", (20, 12), 300, color=(0.95, 0.15, 0.1, 0)),
+            {"type": "Animator", "controller": "animations/wrong_effect"}]),
+        obj("Spawner", position=[-10.5, 0], components=[
+            {"type": "EnemySpawner", "enemies": [f"templates/enemy_{k}" for k in templates.UNITS]}]),
+        obj("WaveManager", components=[{"type": "WaveManager"}]),
+        obj("GameManager", components=[{"type": "GameManager", "aimMarker": "templates/aim_marker",
+                                        "floatingBonusText": "templates/floating_bonus"}]),
+        game_canvas(),
+        obj("Leaderboard", components=[{"type": "Leaderboard"}]),
+        obj("Rating", components=[{"type": "CanvasRate", "canvas": "RateCanvas"}]),
+        rate_canvas(),
+        achievements_canvas(),
+    ]}
+
+
+# Layers and which of them never touch: units pass each other, the ranged units' feelers meet only the
+# castle, bolts start inside the castle, and the dead touch nothing.
+LAYERS = ["Default", "TransparentFX", "Ignore Raycast", "Water", "UI", "Dead", "Units", "Reach", "Weapons",
+          "Projectiles", "Ground", "Castle"]
+IGNORE = ([["Units", "Units"], ["Units", "Reach"], ["Units", "Ground"], ["Units", "Projectiles"],
+           ["Reach", "Reach"], ["Reach", "Weapons"], ["Reach", "Projectiles"], ["Reach", "Ground"], ["Reach", "Default"],
+           ["Weapons", "Weapons"], ["Weapons", "Projectiles"], ["Weapons", "Castle"], ["Projectiles", "Projectiles"]]
+          + [["Dead", other] for other in ["Default", "Dead", "Units", "Reach", "Weapons", "Projectiles", "Ground", "Castle"]])
+PROJECT = {"layers": LAYERS,
+           "physics": {"gravity": [0, -9.81], "bounds": [[-30, -20], [30, 30]], "ignore": IGNORE}}
+
+
+def main():
+    write("project.json", PROJECT)
+    write("Menu.json", menu_scene())
+    write("Game.json", game_scene())
+    for name, t in templates.all_templates().items():
+        write(f"templates/{name}.json", t)
+    for name, c in animations.all_controllers(templates.UNIT_ANIMATIONS).items():
+        write(f"animations/{name}.json", c)
+
+
+if __name__ == "__main__":
+    main()
