@@ -102,11 +102,18 @@ struct Scene {
         GameObject* cameraObject = world->createObject("Main Camera");
         camera = cameraObject->addComponent<Camera>();
         camera->orthographicSize = 5;
-        static constexpr std::array ART = {"art/enemy_swordsman_body", "art/enemy_archer_body", "art/enemy_camel_body",
-                                           "art/arrow",  "art/cloud_1", "art/rock", "art/castle_archer", "art/star"};
+        static constexpr std::array ART = {"art/enemy_swordsman_body",
+                                           "art/enemy_archer_body",
+                                           "art/enemy_camel_body",
+                                           "art/arrow",
+                                           "art/cloud_1",
+                                           "art/rock",
+                                           "art/castle_archer",
+                                           "art/star"};
         for (int i = 0; i < SPRITES; ++i) {
             GameObject* o = world->createObject("Sprite");
-            o->transform().setPosition({-8.5f + 17.0f * static_cast<float>(i % 30) / 29, -4.5f + static_cast<float>(i / 30), 0});
+            o->transform().setPosition(
+                {-8.5f + 17.0f * static_cast<float>(i % 30) / 29, -4.5f + static_cast<float>(i / 30), 0});
             // Mostly upright walkers, a third facing the other way, one in ten turned (arrows in flight).
             if (i % 10 == 0) o->transform().setLocalRotationZ(static_cast<float>(i * 7 % 40) - 20);
             auto* s = o->addComponent<SpriteRenderer>();
@@ -116,11 +123,12 @@ struct Scene {
             s->sortingOrder = i % 11;
             s->flipX = i % 3 == 0;
         }
-        static constexpr std::array WORDS = {"+25", "Türkçe", "русский", "<b>castle</b>", "<color=#FFD700>+10</color>",
-                                             "Straße", "ejército", "kalkan"};
+        static constexpr std::array WORDS = {
+            "+25", "Türkçe", "русский", "<b>castle</b>", "<color=#FFD700>+10</color>", "Straße", "ejército", "kalkan"};
         for (int i = 0; i < LABELS; ++i) {
             GameObject* o = world->createObject("Label");
-            o->transform().setPosition({-8 + 16.0f * static_cast<float>(i % 8) / 7, -4 + 2.0f * static_cast<float>(i / 8), 0});
+            o->transform().setPosition(
+                {-8 + 16.0f * static_cast<float>(i % 8) / 7, -4 + 2.0f * static_cast<float>(i / 8), 0});
             auto* t = o->addComponent<TextWorld>();
             t->text = WORDS[static_cast<std::size_t>(i) % WORDS.size()];
             t->characterSize = 0.4f + 0.05f * static_cast<float>(i % 4);
@@ -147,7 +155,8 @@ void run(benchmark::State& state, bool sdl, bool moving) {
     }
     const auto frames = static_cast<double>(state.iterations());
     const RenderStats end = scene.stats();
-    state.counters["textRasterisations"] = static_cast<double>(end.textRasterisations - start.textRasterisations) / frames;
+    state.counters["textRasterisations"] =
+        static_cast<double>(end.textRasterisations - start.textRasterisations) / frames;
     state.counters["spriteRasterisations"] =
         static_cast<double>(end.spriteRasterisations - start.spriteRasterisations) / frames;
     state.counters["heapAllocations"] = static_cast<double>(g_allocations.load() - allocations) / frames;

@@ -51,7 +51,7 @@ void Ballista::fire() {
     move->initialized = true;
     // Doomed at once, so the duel's next choice already passes over it.
     enemy->getComponent<UnitController>()->eliminated = true;
-    getComponent<Animator>()->setTrigger("Fire");
+    if (auto* animator = getComponent<Animator>()) animator->setTrigger("Fire");
     soundPlayer->playOneShot(fireSound);
 }
 

@@ -22,22 +22,27 @@ constexpr float RESTORE_FACTOR = 1.0f / UnitController::SLOW_RATIO;
 constexpr float UPGRADE_FILL_PER_SECOND = 1.0f / Castle::UPGRADE_TIME;
 
 // The castle cannot play its part without these scene objects; say which one is missing.
-GameObject& required(GameObject* found, const std::string& what) {
+template <class T>
+T* required(T* found, const std::string& what) {
     if (!found) throw std::logic_error("the castle needs " + what + " in the game scene");
-    return *found;
+    return found;
+}
+
+template <class T>
+T* componentOf(Transform* at, const std::string& what) {
+    return required(required(at, what)->gameObject().getComponent<T>(), "a component on " + what);
 }
 
 template <class T>
 T* componentAt(World& world, const std::string& path) {
-    return required(world.find(path), "the object \"" + path + "\"").getComponent<T>();
+    GameObject* found = world.find(path);
+    return componentOf<T>(found ? &found->transform() : nullptr, "\"" + path + "\"");
 }
 
 // The "Cost" label sits beside a command button's title, under the same button.
 Text* costBeside(const Text& title) {
     Transform* button = title.transform().parent();
-    Transform* cost = button ? button->find("Cost") : nullptr;
-    return required(cost ? &cost->gameObject() : nullptr, "a \"Cost\" label beside " + title.gameObject().path())
-        .getComponent<Text>();
+    return componentOf<Text>(button ? button->find("Cost") : nullptr, "a \"Cost\" beside " + title.gameObject().path());
 }
 
 }  // namespace
@@ -96,19 +101,15 @@ void Castle::start() {
     parser = w.findObjectOfType<Parser>(true);
     gameManager = w.findObjectOfType<GameManager>();
     audioSource = getComponent<AudioSource>();
-    required(parser ? &parser->gameObject() : nullptr, "the language catalogue");
-    required(gameManager ? &gameManager->gameObject() : nullptr, "the word duel controller");
+    required(parser.get(), "the language catalogue");
+    required(gameManager.get(), "the word duel controller");
 
     lifeBar = componentAt<Image>(w, "RedBar");
     hpText = componentAt<Text>(w, "Health");
     currentHP = getMaxHP();
 
-    auto construction = [this](const char* path) {
-        Transform* t = transform().find(path);
-        return required(t ? &t->gameObject() : nullptr, std::string("its child \"") + path + "\"").getComponent<Animator>();
-    };
-    construction1 = construction("Constructions/Construction-1");
-    construction2 = construction("Constructions/Construction-2");
+    construction1 = componentOf<Animator>(transform().find("Constructions/Construction-1"), "Construction-1");
+    construction2 = componentOf<Animator>(transform().find("Constructions/Construction-2"), "Construction-2");
     upgradeImageTint = componentAt<Image>(w, "UpgradeButton/Tint");
     refreshDisplay();
 
@@ -286,11 +287,9 @@ void Castle::stopMortarFire() {
 }
 
 void Castle::spawnCannonball() {
-    Transform* spawnPoint = mortar->transform().find("Mortar_Head/SpawnPoint");
-    required(spawnPoint ? &spawnPoint->gameObject() : nullptr, "the mortar's \"Mortar_Head/SpawnPoint\"");
+    Transform* spawnPoint = required(mortar->transform().find("Mortar_Head/SpawnPoint"), "the mortar's spawn point");
     // The shell leaves at the angle the head is set to on the mortar.
-    GameObject* shell =
-        world().instantiate(cannonball, spawnPoint->position(), spawnPoint->parent()->localRotationZ());
+    GameObject* shell = world().instantiate(cannonball, spawnPoint->position(), spawnPoint->parent()->localRotationZ());
     shell->getComponent<Cannonball>()->initialize(cannonballNo + 1);
     // Shells follow the sound switch through the castle's source, which it mutes with the rest.
     if (auto* sound = shell->getComponent<AudioSource>()) sound->setMute(audioSource->mute);

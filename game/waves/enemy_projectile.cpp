@@ -47,8 +47,8 @@ void EnemyProjectile::onTriggerEnter(GameObject& other) {
     getComponent<FadeBody>()->fading = true;
     // Stuck where it struck: no more falling or turning while it fades.
     body->setFreezeAll(true);
-    const Vec3 at = projectileType == ProjectileType::ARROW ? transform().find("EffectPoint")->position()
-                                                            : transform().position();
+    const Vec3 at =
+        projectileType == ProjectileType::ARROW ? transform().find("EffectPoint")->position() : transform().position();
     world().instantiate(effect, at, transform().rotationZ());
     castle->damageCastle(damage);
 }

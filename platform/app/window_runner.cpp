@@ -42,10 +42,14 @@ KeyCode keyFromSdl(SDL_Keycode key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:  // a phone's back button
             return KeyCode::Escape;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_SPACE: return KeyCode::Space;
-        default: return KeyCode::None;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -73,7 +77,8 @@ class ScreenTracker {
         float dpi = dpiOverride_;
         if (dpi <= 0) {
             float displayDpi = 0;
-            if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &displayDpi, nullptr, nullptr) != 0 ||
+            if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &displayDpi, nullptr, nullptr) !=
+                    0 ||
                 displayDpi <= 0)
                 displayDpi = FALLBACK_DPI;
             dpi = displayDpi * pointScale_.x;
@@ -98,7 +103,9 @@ void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: world.quit(); break;
+            case SDL_QUIT:
+                world.quit();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     screen.update(world);
@@ -106,10 +113,14 @@ void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend) {
                     backend.invalidate();
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: backend.invalidate(); break;
+            case SDL_RENDER_DEVICE_RESET:
+                backend.invalidate();
+                break;
             // Typed text only ever comes from text events: they carry what the keyboard layout made of the
             // keys (ı, ş, й), which key codes cannot.
-            case SDL_TEXTINPUT: input.addText(e.text.text); break;
+            case SDL_TEXTINPUT:
+                input.addText(e.text.text);
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat)
                     if (const KeyCode key = keyFromSdl(e.key.keysym.sym); key != KeyCode::None) input.addKey(key);
@@ -118,8 +129,9 @@ void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend) {
             case SDL_MOUSEBUTTONUP:
                 // A touch also arrives as a synthesised mouse click; the finger event below is the one kept.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                input.addPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Press : PointerEvent::Phase::Release,
-                                  screen.fromPoints(e.button.x, e.button.y), 0});
+                input.addPointer(
+                    {e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Press : PointerEvent::Phase::Release,
+                     screen.fromPoints(e.button.x, e.button.y), 0});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -127,7 +139,8 @@ void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend) {
                                   screen.fromNormalised(e.tfinger.x, e.tfinger.y),
                                   1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff)});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -183,8 +196,8 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
         return 3;
     }
     sdl.initialised = true;
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.window = SDL_CreateWindow("Wordhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                   options.windowHeight, flags);
     if (!sdl.window) {
@@ -209,7 +222,8 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
         const FontFiles fonts = findFontFiles(world->services().resources.get());
         World* w = world.get();
         auto backend = std::make_unique<SdlRenderBackend>(
-            sdl.renderer, SdlRenderOptions{fonts.regular, fonts.bold, {}, [w](std::string_view line) { w->log().write(line); }});
+            sdl.renderer,
+            SdlRenderOptions{fonts.regular, fonts.bold, {}, [w](std::string_view line) { w->log().write(line); }});
         world->stage<RenderStage>()->setBackend(std::move(backend));
     } catch (const std::exception& e) {
         std::cerr << "wordhold: " << e.what() << '\n';

@@ -11,9 +11,8 @@ namespace {
 
 // Code points, not bytes: "русский" is as wide as "Turkish" would be with one more letter.
 int codePoints(std::string_view text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -50,7 +49,8 @@ std::vector<NullRenderBackend::RecordedText> NullRenderBackend::texts() const {
     std::vector<RecordedText> out;
     for (const DrawCommand& c : lastFrame().commands())
         if (c.kind == DrawKind::Text)
-            out.push_back({std::string(lastFrame().textOf(c)), c.text.box, c.text.pixelSize, c.text.color, c.text.bold});
+            out.push_back(
+                {std::string(lastFrame().textOf(c)), c.text.box, c.text.pixelSize, c.text.color, c.text.bold});
     return out;
 }
 

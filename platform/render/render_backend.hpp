@@ -19,10 +19,10 @@ struct RectF {
 };
 
 struct SpriteDraw {
-    Vec2 centre;           // where the pivot lands, screen pixels
-    Vec2 size;             // pixels
+    Vec2 centre;             // where the pivot lands, screen pixels
+    Vec2 size;               // pixels
     Vec2 pivot{0.5f, 0.5f};  // 0..1 of the size, from the top left
-    float rotation = 0;    // degrees, counter-clockwise as seen on screen
+    float rotation = 0;      // degrees, counter-clockwise as seen on screen
     Color tint;
     bool flipX = false;
     bool flipY = false;
@@ -46,8 +46,8 @@ struct TextDraw {
 };
 
 struct RenderStats {
-    std::uint64_t frames = 0;           // frames drawn and presented
-    std::uint64_t skippedFrames = 0;    // frames in which nothing visible changed
+    std::uint64_t frames = 0;         // frames drawn and presented
+    std::uint64_t skippedFrames = 0;  // frames in which nothing visible changed
     std::uint64_t spriteDraws = 0;
     std::uint64_t textDraws = 0;
     std::uint64_t textRasterisations = 0;  // texts turned into textures (cache misses)

@@ -42,7 +42,8 @@ void parseRichText(std::string_view text, Color base, bool bold, std::vector<Ric
 
     auto current = [&] { return colorDepth > 0 ? colors[colorDepth - 1] : base; };
     auto flush = [&](std::size_t end) {
-        if (end > runStart) out.push_back({text.substr(runStart, end - runStart), current(), bold || boldDepth > 0, line});
+        if (end > runStart)
+            out.push_back({text.substr(runStart, end - runStart), current(), bold || boldDepth > 0, line});
     };
 
     std::size_t i = 0;

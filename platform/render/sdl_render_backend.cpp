@@ -1,13 +1,13 @@
 #include "platform/render/sdl_render_backend.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/render/sprite.hpp"
 #include "platform/services/resources.hpp"
@@ -45,7 +45,8 @@ FontFiles findFontFiles(const Resources* resources) {
         if (auto f = resources->locate("fonts/DejaVuSans-Bold", {".ttf"})) found.bold = *f;
     }
     const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu";
-    if (found.regular.empty() && std::filesystem::exists(system / "DejaVuSans.ttf")) found.regular = system / "DejaVuSans.ttf";
+    if (found.regular.empty() && std::filesystem::exists(system / "DejaVuSans.ttf"))
+        found.regular = system / "DejaVuSans.ttf";
     if (found.bold.empty() && std::filesystem::exists(system / "DejaVuSans-Bold.ttf"))
         found.bold = system / "DejaVuSans-Bold.ttf";
     return found;
@@ -58,8 +59,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions opti
     std::vector<unsigned char> bold;
     if (!options_.boldFont.empty()) bold = readFont(options_.boldFont);
     sprites_ = std::make_unique<SdlSpriteCache>(renderer_, stats_, options_.log);
-    text_ = std::make_unique<SdlTextCache>(renderer_, readFont(options_.regularFont), std::move(bold), options_.textCache,
-                                           stats_);
+    text_ = std::make_unique<SdlTextCache>(renderer_, readFont(options_.regularFont), std::move(bold),
+                                           options_.textCache, stats_);
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
@@ -141,9 +142,10 @@ void SdlRenderBackend::drawSpriteNow(const DrawCommand& c) {
     if (src.w <= 0 || src.h <= 0) return;
     const SdlSpriteCache::Found art = sprites_->get(*c.sprite, {d.size.x / src.w, d.size.y / src.h});
     if (!art.texture) return;
-    const SDL_Rect srcRect{static_cast<int>(std::lround(src.x * art.width)), static_cast<int>(std::lround(src.y * art.height)),
-                           std::max(1, static_cast<int>(std::lround(src.w * art.width))),
-                           std::max(1, static_cast<int>(std::lround(src.h * art.height)))};
+    const auto w = static_cast<float>(art.width), h = static_cast<float>(art.height);
+    const SDL_Rect srcRect{static_cast<int>(std::lround(src.x * w)), static_cast<int>(std::lround(src.y * h)),
+                           std::max(1, static_cast<int>(std::lround(src.w * w))),
+                           std::max(1, static_cast<int>(std::lround(src.h * h)))};
     const bool whole = src.x == 0 && src.y == 0 && src.w == 1 && src.h == 1;
     const SDL_FRect dst{d.centre.x - d.pivot.x * d.size.x, d.centre.y - d.pivot.y * d.size.y, d.size.x, d.size.y};
     const SDL_FPoint pivot{d.pivot.x * d.size.x, d.pivot.y * d.size.y};

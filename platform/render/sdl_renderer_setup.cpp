@@ -1,8 +1,8 @@
 #include "platform/render/sdl_renderer_setup.hpp"
 
-#include <cstring>
-
 #include <SDL.h>
+
+#include <cstring>
 
 namespace wh {
 

@@ -1,12 +1,12 @@
 #include "platform/render/sdl_sprite_cache.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/render/sprite.hpp"
 
@@ -42,8 +42,9 @@ SdlSpriteCache::Found SdlSpriteCache::rasterise(const Sprite& sprite, Art& art, 
     if (rw && sprite.vector) {
         // The longer side gets the bucket; SDL_image keeps the aspect, so the other side follows.
         const float aspect = sprite.aspect();
-        const int w = aspect >= 1 ? bucket : std::max(1, static_cast<int>(std::ceil(bucket * aspect)));
-        const int h = aspect >= 1 ? std::max(1, static_cast<int>(std::ceil(bucket / aspect))) : bucket;
+        const auto side = static_cast<float>(bucket);
+        const int w = aspect >= 1 ? bucket : std::max(1, static_cast<int>(std::ceil(side * aspect)));
+        const int h = aspect >= 1 ? std::max(1, static_cast<int>(std::ceil(side / aspect))) : bucket;
         surface = IMG_LoadSizedSVG_RW(rw, w, h);
     } else if (rw) {
         surface = IMG_Load_RW(rw, 0);

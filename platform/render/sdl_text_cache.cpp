@@ -1,12 +1,12 @@
 #include "platform/render/sdl_text_cache.hpp"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace wh {
 
@@ -220,7 +220,8 @@ void SdlTextCache::evict() {
         Entry& last = entries_.back();
         for (std::size_t i = 0; i < last.textures.size(); ++i)
             if (last.textures[i])
-                textureBytes_ -= static_cast<std::size_t>(last.textureWidth[i]) * static_cast<std::size_t>(last.textureHeight[i]) * 4;
+                textureBytes_ -= static_cast<std::size_t>(last.textureWidth[i]) *
+                                 static_cast<std::size_t>(last.textureHeight[i]) * 4;
         release(last);
         index_.erase(last.key);
         entries_.pop_back();

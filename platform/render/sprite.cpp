@@ -3,9 +3,8 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "platform/core/world.hpp"
 #include "platform/services/errors.hpp"

@@ -14,7 +14,8 @@ void SpriteRenderer::draw(RenderBackend& backend, const CameraView& view) {
     const Transform& t = transform();
     const Vec3 scale = t.lossyScale();
     const Vec2 world = worldSize();
-    const Vec2 pixels{std::abs(world.x * scale.x) * view.pixelsPerUnit, std::abs(world.y * scale.y) * view.pixelsPerUnit};
+    const Vec2 pixels{std::abs(world.x * scale.x) * view.pixelsPerUnit,
+                      std::abs(world.y * scale.y) * view.pixelsPerUnit};
     if (!(pixels.x > 0 && pixels.y > 0)) return;
 
     SpriteDraw d;
@@ -32,7 +33,8 @@ void SpriteRenderer::draw(RenderBackend& backend, const CameraView& view) {
 
     // Off-screen art (the spawner's queue, far parked markers) is not submitted, so it neither costs a draw
     // nor makes a still screen count as changed.
-    const float reach = Vec2{std::max(d.pivot.x, 1 - d.pivot.x) * pixels.x, std::max(d.pivot.y, 1 - d.pivot.y) * pixels.y}.length();
+    const float reach =
+        Vec2{std::max(d.pivot.x, 1 - d.pivot.x) * pixels.x, std::max(d.pivot.y, 1 - d.pivot.y) * pixels.y}.length();
     if (d.centre.x + reach < 0 || d.centre.x - reach > view.screen.x || d.centre.y + reach < 0 ||
         d.centre.y - reach > view.screen.y)
         return;

@@ -16,9 +16,12 @@ constexpr int MAX_LINES = 32;
 
 float anchorShare(TextAnchor anchor) {
     switch (anchor) {
-        case TextAnchor::Left: return 0;
-        case TextAnchor::Center: return 0.5f;
-        case TextAnchor::Right: return 1;
+        case TextAnchor::Left:
+            return 0;
+        case TextAnchor::Center:
+            return 0.5f;
+        case TextAnchor::Right:
+            return 1;
     }
     return 0.5f;
 }

@@ -59,9 +59,9 @@ TEST(ArcherArrow, PastItsAimPointItsPathTurnsToTwiceItsAngle) {
     const struct {
         float rotation;
         float pathAngle;
-    } cases[] = {{0, 180},     // flying toward −x: straight on
-                 {180, 180},   // flying toward +x: straight back
-                 {10, 200},    // descending at 10 degrees toward −x: on at 20 degrees
+    } cases[] = {{0, 180},    // flying toward −x: straight on
+                 {180, 180},  // flying toward +x: straight back
+                 {10, 200},   // descending at 10 degrees toward −x: on at 20 degrees
                  {-30, 120}};
     CastleField f;
     for (const auto& c : cases) {

@@ -16,9 +16,11 @@ TEST(BallistaAim, TheHeadTurnsItsBackToTheTarget) {
         const char* where;
         Vec3 offset;
         float angle;
-    } cases[] = {{"left", {-3, 0, 0}, 0},      // 180 + 180 = 360, one full turn
-                 {"right", {3, 0, 0}, 180},   {"above", {0, 3, 0}, 270},
-                 {"below left", {-2, -2, 0}, 45}, {"too close", {0, 0, 0.000001f}, 180}};
+    } cases[] = {{"left", {-3, 0, 0}, 0},  // 180 + 180 = 360, one full turn
+                 {"right", {3, 0, 0}, 180},
+                 {"above", {0, 3, 0}, 270},
+                 {"below left", {-2, -2, 0}, 45},
+                 {"too close", {0, 0, 0}, 180}};
     CastleField f;
     GameObject* target = f.w->createObject("Target");
     f.ballista->setEnemy(target);

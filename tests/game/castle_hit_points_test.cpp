@@ -44,8 +44,11 @@ TEST(CastleUpgrade, RescalesHitPointsInSinglePrecisionAndTruncates) {
     const struct {
         std::int32_t level, hp, expected;
         const char* label;
-    } cases[] = {{0, 150, 300, "300/400"}, {0, 200, 400, "400/400"}, {0, 53, 105, "105/400"},
-                 {1, 400, 600, "600/600"}, {1, 42, 62, "62/600"}};
+    } cases[] = {{0, 150, 300, "300/400"},
+                 {0, 200, 400, "400/400"},
+                 {0, 53, 105, "105/400"},
+                 {1, 400, 600, "600/600"},
+                 {1, 42, 62, "62/600"}};
     for (const auto& c : cases) {
         CastleField f;
         upgradeFrom(f, c.level, c.hp);

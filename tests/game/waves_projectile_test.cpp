@@ -45,8 +45,8 @@ TEST_F(Projectiles, AProjectileTurnsToTheElevationOfItsFlight) {
         Vec2 velocity;
         float degrees;
     };
-    const Case cases[] = {{"rising", {3, 3}, 45},   {"rising steeply", {1, 3}, 71.565f}, {"level", {4, 0}, 0},
-                          {"falling", {3, -3}, -45}, {"at rest", {0, 0}, 30}};
+    const Case cases[] = {{"rising", {3, 3}, 45},    {"rising steeply", {1, 3}, 71.565f}, {"level", {4, 0}, 0},
+                          {"falling", {3, -3}, -45}, {"rising backwards", {-3, 3}, 45},   {"at rest", {0, 0}, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flight);
         EnemyProjectile* p = launch("enemy_arrow");

@@ -104,6 +104,9 @@ TEST_F(Spawning, AKeyboardChangesThePaceFromTheNextWaveOn) {
     ASSERT_EQ(framesUntilSpawned(5), 61 + 4 * 60 - 11);
     labelsUntilWave(2);
     EXPECT_EQ(spawner->spawnTime, 1.75f * 0.75f);
+    // 1.3125 s is exactly 21 frames; the check wants the timer beyond it, so enemies come 22 frames apart.
+    ASSERT_GT(framesUntilSpawned(6), 0);
+    EXPECT_EQ(framesUntilSpawned(7), 22);
 }
 
 TEST_F(Spawning, AfterTheFifthEnemyOneMoreIntervalPassesAndTheNextFrameShowsWaveTwo) {
@@ -145,8 +148,8 @@ TEST_F(Spawning, TheCountdownRoundsHalvesToTheEvenNeighbour) {
         float wait, waited;
         const char* shown;
     };
-    const Case cases[] = {{4.5f, 0, "Next Wave: 4"},      {20, 0.5f, "Next Wave: 20"}, {20, 1.5f, "Next Wave: 18"},
-                          {20, 0.75f, "Next Wave: 19"},   {20, 19.5f, "Next Wave: 0"}, {3.5f, 0, "Next Wave: 4"},
+    const Case cases[] = {{4.5f, 0, "Next Wave: 4"},    {20, 0.5f, "Next Wave: 20"}, {20, 1.5f, "Next Wave: 18"},
+                          {20, 0.75f, "Next Wave: 19"}, {20, 19.5f, "Next Wave: 0"}, {3.5f, 0, "Next Wave: 4"},
                           {20, 19.75f, "Next Wave: 0"}, {1, 0.25f, "Next Wave: 1"}};
     for (const Case& c : cases) {
         spawner->waitingForNextWave = true;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -41,16 +42,14 @@ TEST_F(WaveTable, TheRowsThatFrameTheScriptAreExact) {
 }
 
 TEST_F(WaveTable, EveryWaveHasItsIntervalAndLength) {
-    const float intervals[61] = {2.0f,  1.75f, 1.5f,  1.25f, 1.25f, 0.95f, 1.25f, 1.0f,  0.25f, 0.75f, 0.65f, 0.65f,
-                                 0.65f, 0.65f, 0.65f, 0.65f, 0.35f, 0.65f, 0.65f, 0.65f, 0.65f, 0.65f, 0.65f, 0.7f,
-                                 0.65f, 0.65f, 0.65f, 0.45f, 0.65f, 0.65f, 0.6f,  0.6f,  0.6f,  0.55f, 0.6f,  0.6f,
-                                 0.6f,  0.45f, 0.5f,  0.55f, 0.6f,  0.65f, 0.6f,  0.5f,  0.6f,  0.6f,  0.6f,  0.45f,
-                                 0.55f, 0.6f,  0.6f,  0.6f,  0.6f,  0.65f, 0.65f, 0.45f, 0.6f,  0.6f,  0.6f,  0.6f,
-                                 0.75f};
-    const std::size_t lengths[61] = {5,  8,  6,  8,  9,  12, 10, 12, 12, 14, 12, 12, 13, 16, 16, 16,
-                                     20, 16, 18, 20, 20, 20, 20, 15, 20, 20, 20, 25, 20, 14, 18, 20,
-                                     20, 15, 20, 20, 21, 28, 25, 22, 20, 12, 11, 12, 15, 16, 18, 14,
-                                     16, 8,  10, 14, 12, 8,  15, 30, 14, 14, 18, 28, 12};
+    const float intervals[61] = {
+        2.0f,  1.75f, 1.5f,  1.25f, 1.25f, 0.95f, 1.25f, 1.0f,  0.25f, 0.75f, 0.65f, 0.65f, 0.65f, 0.65f, 0.65f, 0.65f,
+        0.35f, 0.65f, 0.65f, 0.65f, 0.65f, 0.65f, 0.65f, 0.7f,  0.65f, 0.65f, 0.65f, 0.45f, 0.65f, 0.65f, 0.6f,  0.6f,
+        0.6f,  0.55f, 0.6f,  0.6f,  0.6f,  0.45f, 0.5f,  0.55f, 0.6f,  0.65f, 0.6f,  0.5f,  0.6f,  0.6f,  0.6f,  0.45f,
+        0.55f, 0.6f,  0.6f,  0.6f,  0.6f,  0.65f, 0.65f, 0.45f, 0.6f,  0.6f,  0.6f,  0.6f,  0.75f};
+    const std::size_t lengths[61] = {5,  8,  6,  8,  9,  12, 10, 12, 12, 14, 12, 12, 13, 16, 16, 16, 20, 16, 18, 20, 20,
+                                     20, 20, 15, 20, 20, 20, 25, 20, 14, 18, 20, 20, 15, 20, 20, 21, 28, 25, 22, 20, 12,
+                                     11, 12, 15, 16, 18, 14, 16, 8,  10, 14, 12, 8,  15, 30, 14, 14, 18, 28, 12};
     std::size_t total = 0;
     for (int n = 1; n <= 61; ++n) {
         SCOPED_TRACE("wave " + std::to_string(n));
@@ -74,9 +73,10 @@ TEST_F(WaveTable, EachKindEntersInItsWave) {
     const int firstWave[7] = {1, 3, 5, 12, 43, 29, 50};  // by kind: swordsman .. elephant
     for (int kind = 0; kind < 7; ++kind) {
         int first = 0;
-        for (int n = 1; n <= 61 && first == 0; ++n)
-            for (EnemyType k : wave(n).enemies)
-                if (k == static_cast<EnemyType>(kind)) first = n;
+        for (int n = 1; n <= 61 && first == 0; ++n) {
+            const std::vector<EnemyType> enemies = wave(n).enemies;
+            if (std::find(enemies.begin(), enemies.end(), static_cast<EnemyType>(kind)) != enemies.end()) first = n;
+        }
         EXPECT_EQ(first, firstWave[kind]) << "kind " << kind;
     }
 }
@@ -84,13 +84,24 @@ TEST_F(WaveTable, EachKindEntersInItsWave) {
 TEST_F(WaveTable, OnlyTheListedWavesAreOfASingleKind) {
     std::map<int, EnemyType> single;
     for (int n = 1; n <= 61; ++n) {
-        const std::set<EnemyType> kinds(wave(n).enemies.begin(), wave(n).enemies.end());
+        const std::vector<EnemyType> enemies = wave(n).enemies;
+        const std::set<EnemyType> kinds(enemies.begin(), enemies.end());
         if (kinds.size() == 1) single[n] = *kinds.begin();
     }
-    const std::map<int, EnemyType> expected = {
-        {1, S},  {2, S},  {6, S},  {17, S}, {28, S},  {38, S},  {56, S},  {39, A},
-        {40, EnemyType::SPEARMAN}, {24, EnemyType::CAMEL}, {41, EnemyType::CAMEL},
-        {42, EnemyType::BERSERKER}, {54, EnemyType::CATAPULT}, {61, E}};
+    const std::map<int, EnemyType> expected = {{1, S},
+                                               {2, S},
+                                               {6, S},
+                                               {17, S},
+                                               {28, S},
+                                               {38, S},
+                                               {56, S},
+                                               {39, A},
+                                               {40, EnemyType::SPEARMAN},
+                                               {24, EnemyType::CAMEL},
+                                               {41, EnemyType::CAMEL},
+                                               {42, EnemyType::BERSERKER},
+                                               {54, EnemyType::CATAPULT},
+                                               {61, E}};
     EXPECT_EQ(single, expected);
 }
 

@@ -156,8 +156,8 @@ TEST_F(Units, SlowingDownDividesTheSpeedOnceAndRestoresItOnce) {
         float speed;
         bool slowed;
     };
-    for (const Step& s : {Step{false, 2, false}, Step{true, 0.5f, true}, Step{true, 0.5f, true},
-                          Step{false, 2, false}, Step{false, 2, false}}) {
+    for (const Step& s : {Step{false, 2, false}, Step{true, 0.5f, true}, Step{true, 0.5f, true}, Step{false, 2, false},
+                          Step{false, 2, false}}) {
         u->slowUnit(s.slow);
         EXPECT_EQ(u->walkSpeed, s.speed);
         EXPECT_EQ(u->slowed, s.slowed);

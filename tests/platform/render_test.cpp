@@ -80,10 +80,11 @@ MATCHER_P5(IsRun, text, bold, line, r, a, "") {
 }
 
 TEST(RenderRichText, SplitsIntoRunsByTagAndLine) {
-    EXPECT_THAT(runsOf("+<b>25</b> gold"), ElementsAre(IsRun("+", false, 0, 1, 1), IsRun("25", true, 0, 1, 1),
-                                                       IsRun(" gold", false, 0, 1, 1)));
-    EXPECT_THAT(runsOf("<color=#000000>a<color=#FF000080>b</color>c</color>", {1, 1, 1, 0.5f}),
-                ElementsAre(IsRun("a", false, 0, 0, 0.5f), IsRun("b", false, 0, 1, 0.25f), IsRun("c", false, 0, 0, 0.5f)));
+    EXPECT_THAT(runsOf("+<b>25</b> gold"),
+                ElementsAre(IsRun("+", false, 0, 1, 1), IsRun("25", true, 0, 1, 1), IsRun(" gold", false, 0, 1, 1)));
+    EXPECT_THAT(
+        runsOf("<color=#000000>a<color=#FF000080>b</color>c</color>", {1, 1, 1, 0.5f}),
+        ElementsAre(IsRun("a", false, 0, 0, 0.5f), IsRun("b", false, 0, 1, 0.25f), IsRun("c", false, 0, 0, 0.5f)));
     EXPECT_THAT(runsOf("a\n<b>b\nc</b>"),
                 ElementsAre(IsRun("a", false, 0, 1, 1), IsRun("b", true, 1, 1, 1), IsRun("c", true, 2, 1, 1)));
     // What is not understood is shown as written.
@@ -112,7 +113,7 @@ TEST_F(RenderScene, SpritesDrawBySortingOrderThenSceneOrderWithTheirTransforms) 
     const auto sprites = backend().sprites();
     // Back has the higher order and comes last; hidden, switched-off and far-away sprites are not drawn.
     ASSERT_EQ(sprites.size(), 3u);
-    EXPECT_NEAR(sprites[0].draw.centre.x, 640, EPS);  // Middle
+    EXPECT_NEAR(sprites[0].draw.centre.x, 640, EPS);           // Middle
     EXPECT_NEAR(sprites[1].draw.centre.x, 640 + 4 * 72, EPS);  // Group/Front
     EXPECT_NEAR(sprites[2].draw.centre.x, 640 - 4 * 72, EPS);  // Back
     EXPECT_NEAR(sprites[2].draw.centre.y, 360 - 2 * 72, EPS);
@@ -156,7 +157,11 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
         bool visible;
     };
     const Change changes[] = {
-        {"move a sprite", [&] { world->findExact("Middle")->transform().translate({0.01f, 0, 0}); }, true},
+        {"move a sprite",
+         [&] {
+             world->findExact("Middle")->transform().translate({0.01f, 0, 0});
+         },
+         true},
         {"fade a sprite", [&] { component<SpriteRenderer>("Group/Front")->color.a = 0.4f; }, true},
         {"change a text", [&] { component<TextWorld>("Gold")->text = "+30"; }, true},
         {"reorder sprites", [&] { component<SpriteRenderer>("Middle")->sortingOrder = 5; }, true},
@@ -164,7 +169,11 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
         {"zoom the camera", [&] { component<Camera>("Main Camera")->orthographicSize = 4; }, true},
         {"resize the screen", [&] { world->screen().set(1280, 800, 96); }, true},
         {"lose the window's contents", [&] { backend().invalidate(); }, true},
-        {"move what is off screen", [&] { world->findExact("Far Away")->transform().translate({5, 0, 0}); }, false},
+        {"move what is off screen",
+         [&] {
+             world->findExact("Far Away")->transform().translate({5, 0, 0});
+         },
+         false},
         {"recolour a hidden object", [&] { component<SpriteRenderer>("Hidden")->color.g = 0; }, false},
         {"reorder a disabled sprite", [&] { component<SpriteRenderer>("Switched Off")->sortingOrder = 9; }, false},
     };
@@ -301,7 +310,8 @@ TEST(DisplayRender, ScreenshotShowsSpritesAndBothLabels) {
         TestWorld world{"render"};
         registerRenderTypes(*world, false);
         const FontFiles fonts = findFontFiles(nullptr);
-        auto sdl = std::make_unique<SdlRenderBackend>(setup.renderer, SdlRenderOptions{fonts.regular, fonts.bold, {}, {}});
+        auto sdl =
+            std::make_unique<SdlRenderBackend>(setup.renderer, SdlRenderOptions{fonts.regular, fonts.bold, {}, {}});
         SdlRenderBackend* backend = sdl.get();
         world->stage<RenderStage>()->setBackend(std::move(sdl));
         const Vec2 size = backend->outputSize();
@@ -312,8 +322,8 @@ TEST(DisplayRender, ScreenshotShowsSpritesAndBothLabels) {
         for (const DrawCommand& c : backend->lastFrame().commands()) {
             if (c.kind == DrawKind::Text) labels.emplace_back(backend->lastFrame().textOf(c), c.text.box);
             if (c.kind == DrawKind::Sprite && c.spriteDraw.centre.x < size.x * 0.4f)  // Back, left of centre
-                back = {c.spriteDraw.centre.x - c.spriteDraw.size.x / 2, c.spriteDraw.centre.y - c.spriteDraw.size.y / 2,
-                        c.spriteDraw.size.x, c.spriteDraw.size.y};
+                back = {c.spriteDraw.centre.x - c.spriteDraw.size.x / 2,
+                        c.spriteDraw.centre.y - c.spriteDraw.size.y / 2, c.spriteDraw.size.x, c.spriteDraw.size.y};
         }
     }
     SDL_DestroyRenderer(setup.renderer);
@@ -337,7 +347,8 @@ TEST(DisplayRender, ScreenshotShowsSpritesAndBothLabels) {
     auto inkShare = [&](const RectF& r) {
         int ink = 0, all = 0;
         for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(image->h, static_cast<int>(r.y + r.h)); ++y)
-            for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(image->w, static_cast<int>(r.x + r.w)); ++x, ++all)
+            for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(image->w, static_cast<int>(r.x + r.w));
+                 ++x, ++all)
                 ink += differs(pixel(x, y)) ? 1 : 0;
         return all ? static_cast<float>(ink) / static_cast<float>(all) : 0.0f;
     };

@@ -126,15 +126,19 @@ def menu_scene():
         obj("SoundButton", rect((1, 1), pivot=(1, 1), size=(130, 130), offset=(-40, -30)),
             [image("art/icon_sound_on"), button(binding(m, "MainMenu", "clickSoundButton"))]),
     ]
-    castle = obj("Castle", position=[6.3, -3.6], children=[
+    castle = obj("Castle", position=[6.3, -3.2], children=[
         obj("Building", position=[1.4, 1.9], components=[sprite("art/castle_level_3", (2.8, 3.8), -60)])])
     scenery = background(night=False)
+    for o in scenery[1]["children"]:  # the hills stand on the menu's lower ground line
+        if o["name"].startswith("Hills"):
+            o["position"][1] -= 3.2
     return {"name": "Menu", "objects": [
         obj("Main Camera", position=[0, -1.0], components=[
             {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.78, 0.95, 1]}]),
         *scenery,
-        obj("Land", position=[0, -3.6], children=[
-            obj(f"Tile{i}", position=[-12 + 4 * i, -0.44], components=[sprite("art/ground", (4.02, 1.2), -10)])
+        # The walking line at y = -3.2, and the soil down past the bottom of the view.
+        obj("Land", position=[0, -3.2], children=[
+            obj(f"Tile{i}", position=[-12 + 4 * i, -1.5], components=[sprite("art/ground", (4.02, 3.4), -10)])
             for i in range(7)]),
         castle,
         obj("Canvas", components=[{"type": "Canvas", "sortOrder": 0}, scaler()], children=[

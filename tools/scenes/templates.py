@@ -7,8 +7,9 @@ GOLD = [0.98, 0.8, 0.2, 1]
 
 
 def sprite(path, size, order=0, pivot=(0.5, 0.5), color=(1, 1, 1, 1)):
+    """`pivot` as the art manifest gives it, from the top left; the renderer counts from the bottom left."""
     return {"type": "SpriteRenderer", "sprite": path, "size": list(size), "sortingOrder": order,
-            "pivot": list(pivot), "color": list(color)}
+            "pivot": [pivot[0], round(1 - pivot[1], 4)], "color": list(color)}
 
 
 def fade(after, time, auto=False):
