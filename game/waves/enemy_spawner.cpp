@@ -4,23 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "game/duel/game_manager.hpp"
 #include "game/localisation/parser.hpp"
 #include "game/waves/wave_manager.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
-
-namespace {
-
-// The same screen rule as the word duel's: a diagonal above 6.5 inches is a tablet. A density of 0 makes
-// the diagonal infinite, so such a screen counts as large.
-bool screenIsLarge(const Screen& screen) {
-    const float width = static_cast<float>(screen.width()) / screen.dpi();
-    const float height = static_cast<float>(screen.height()) / screen.dpi();
-    return std::sqrt(width * width + height * height) > 6.5f;
-}
-
-}  // namespace
 
 void EnemySpawner::describe(Fields& f) {
     f.prefab("enemies", enemies);
@@ -50,7 +39,8 @@ void EnemySpawner::start() {
     parser = world().findObjectOfType<Parser>();
     waveManager = world().findObjectOfType<WaveManager>();
     waveNoText = world().find("WaveNo")->getComponent<Text>();
-    tabletOrPhone = screenIsLarge(world().screen()) ? TABLET_COFACTOR : PHONE_COFACTOR;
+    // The duel owns the rule that tells a tablet from a phone.
+    tabletOrPhone = world().findObjectOfType<GameManager>()->learnTabletOrPhone() ? TABLET_COFACTOR : PHONE_COFACTOR;
     getWaveInfo();
 }
 
