@@ -143,16 +143,21 @@ void run(benchmark::State& state, bool sdl, bool moving) {
         return;
     }
     Scene scene(sdl);
-    // Warm the caches: every sprite and label rasterised at the size it is drawn.
-    for (int i = 0; i < 3; ++i) scene.world->tick(FRAME);
-    const RenderStats start = scene.stats();
-    const std::uint64_t allocations = g_allocations.load();
+    // The camera's sway changes every draw, so each frame is drawn in full.
     float sway = 0.01f;
-    for (auto _ : state) {
-        // The camera's sway changes every draw, so each frame is drawn in full.
+    auto frame = [&] {
         if (moving) scene.camera->transform().setPosition({sway = -sway, 0, -10});
         scene.world->tick(FRAME);
+    };
+    // Warm the caches: every sprite and label rasterised at the size it is drawn (the software renderer
+    // waits for a size to hold for a few drawn frames).
+    for (int i = 0; i < 10; ++i) {
+        scene.camera->transform().setPosition({sway = -sway, 0, -10});
+        scene.world->tick(FRAME);
     }
+    const RenderStats start = scene.stats();
+    const std::uint64_t allocations = g_allocations.load();
+    for (auto _ : state) frame();
     const auto frames = static_cast<double>(state.iterations());
     const RenderStats end = scene.stats();
     state.counters["textRasterisations"] =

@@ -219,7 +219,10 @@ Component* ScriptDriver::resolveComponent(GameObject& object, std::string_view t
 void ScriptDriver::RunState::runFrames(long count) {
     for (long i = 0; i < count && !quit; ++i) {
         for (auto& hook : driver.frameHooks_) hook(world);
-        world.tick(dt);
+        if (driver.frameStep_)
+            driver.frameStep_(world);
+        else
+            world.tick(dt);
         if (world.quitRequested()) quit = true;
     }
 }

@@ -68,6 +68,10 @@ class ScriptDriver {
 
     ScriptDriver();
 
+    // Runs one frame in place of the fixed-time tick: a window runs its own paced frames with real input.
+    using FrameStep = std::function<void(World&)>;
+    void setFrameStep(FrameStep step) { frameStep_ = std::move(step); }
+
     // The game's own commands, such as `bot`.
     void addCommand(std::string name, Validator validate, Handler handler, bool framesCommand = false);
     void addFrameHook(FrameHook hook) { frameHooks_.push_back(std::move(hook)); }
@@ -94,6 +98,7 @@ class ScriptDriver {
 
     std::map<std::string, Entry, std::less<>> commands_;
     std::vector<FrameHook> frameHooks_;
+    FrameStep frameStep_;
 };
 
 }  // namespace wh

@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <sstream>
 
+#include "platform/app/script.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/render_stage.hpp"
 #include "platform/render/sdl_render_backend.hpp"
@@ -181,6 +185,43 @@ class FramePacer {
     double deadline_;
 };
 
+int runWindowScript(const Application& app, const CommandLine& options, World& world, RenderStage& stage,
+                    const std::function<void(World&)>& playFrame) {
+    std::ifstream file(options.script, std::ios::binary);
+    if (!file) {
+        std::cerr << "wordhold: cannot read script " << options.script << '\n';
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    ScriptDriver driver;
+    if (app.registerCommands) app.registerCommands(driver);
+    // Only in a window: what the player would see now, as a PNG.
+    driver.addCommand(
+        "screenshot",
+        [](const ScriptCommand& c) {
+            if (c.args.size() != 1 || c.args[0].empty() || c.args[0].front() != '"')
+                throw std::invalid_argument("usage: screenshot \"FILE\"");
+        },
+        [&stage, &playFrame](ScriptDriver::RunState& state, const ScriptCommand& c) {
+            const std::string path = nlohmann::json::parse(c.args[0]).get<std::string>();
+            stage.backend().invalidate();
+            playFrame(state.world);
+            if (!stage.backend().saveScreenshot(path)) throw CommandFailed("cannot save " + path);
+        });
+    driver.setFrameStep(playFrame);
+    std::vector<ScriptCommand> commands;
+    try {
+        commands = driver.parse(text.str());
+    } catch (const ScriptError& e) {
+        std::cerr << options.script << ": " << e.what() << '\n';
+        return 2;
+    }
+    if (!ScriptDriver::takeDeviceCommands(commands).empty())
+        world.log().write("script: screen and system-language are given by the window here; ignored");
+    return driver.run(world, commands, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int runWindowed(const Application& app, const CommandLine& options, const std::filesystem::path& executable) {
@@ -242,6 +283,19 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
 
     const bool screenshot = !options.screenshot.empty();
     FramePacer pacer(refreshRate(sdl.window), setup.vsync);
+    auto playFrame = [&](World& w) {
+        takeEvents(w, screen, stage.backend());
+        const float dt = pacer.lap();
+        const std::uint64_t drawnBefore = stage.stats().frames;
+        w.tick(dt);
+        pacer.wait(stage.stats().frames != drawnBefore);
+    };
+    if (!options.script.empty()) {
+        // A script in a window: its frames are the window's own, paced and with real input, so a test can
+        // drive the game with real mouse and key events while the script reports what the game did.
+        const int code = runWindowScript(app, options, *world, stage, playFrame);
+        if (code != 0 || world->quitRequested()) return code;
+    }
     try {
         for (int frame = 1; !world->quitRequested(); ++frame) {
             takeEvents(*world, screen, stage.backend());

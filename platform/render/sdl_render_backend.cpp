@@ -58,7 +58,10 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions opti
         throw std::runtime_error("no font to draw text with (DejaVuSans.ttf in resources/fonts or fonts-dejavu-core)");
     std::vector<unsigned char> bold;
     if (!options_.boldFont.empty()) bold = readFont(options_.boldFont);
-    sprites_ = std::make_unique<SdlSpriteCache>(renderer_, stats_, options_.log);
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    sprites_ = std::make_unique<SdlSpriteCache>(
+        renderer_, software ? SdlSpriteCache::Mode::ExactSizes : SdlSpriteCache::Mode::Buckets, stats_, options_.log);
     text_ = std::make_unique<SdlTextCache>(renderer_, readFont(options_.regularFont), std::move(bold),
                                            options_.textCache, stats_);
 }
@@ -78,6 +81,7 @@ Vec2 SdlRenderBackend::measureText(std::string_view text, float pixelSize, bool 
 }
 
 void SdlRenderBackend::present(const DrawList& frame) {
+    sprites_->beginFrame();
     execute(frame);
     SDL_RenderPresent(renderer_);
 }
@@ -147,14 +151,29 @@ void SdlRenderBackend::drawSpriteNow(const DrawCommand& c) {
                            std::max(1, static_cast<int>(std::lround(src.w * w))),
                            std::max(1, static_cast<int>(std::lround(src.h * h)))};
     const bool whole = src.x == 0 && src.y == 0 && src.w == 1 && src.h == 1;
-    const SDL_FRect dst{d.centre.x - d.pivot.x * d.size.x, d.centre.y - d.pivot.y * d.size.y, d.size.x, d.size.y};
-    const SDL_FPoint pivot{d.pivot.x * d.size.x, d.pivot.y * d.size.y};
+    SDL_FRect dst{d.centre.x - d.pivot.x * d.size.x, d.centre.y - d.pivot.y * d.size.y, d.size.x, d.size.y};
+    const bool upright = d.rotation == 0;
+    if (art.exact && upright) {
+        // Drawn at its own size on whole pixels, the software renderer blits without resampling.
+        dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(whole ? art.width : srcRect.w),
+               static_cast<float>(whole ? art.height : srcRect.h)};
+    }
+    const SDL_FPoint pivot{d.pivot.x * dst.w, d.pivot.y * dst.h};
     const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(art.texture, channel(d.tint.r), channel(d.tint.g), channel(d.tint.b));
     SDL_SetTextureAlphaMod(art.texture, channel(d.tint.a));
-    // SDL turns clockwise on screen; the draw's rotation is counter-clockwise.
-    SDL_RenderCopyExF(renderer_, art.texture, whole ? nullptr : &srcRect, &dst, -d.rotation, &pivot,
-                      static_cast<SDL_RendererFlip>(flip));
+    // Opaque art at full alpha is copied: blending a sky the size of the screen is most of a software
+    // frame. Turned art keeps blending, for the corners that turning leaves empty.
+    const bool copy = art.opaque && d.tint.a >= 1 && upright;
+    SDL_SetTextureBlendMode(art.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect* source = whole ? nullptr : &srcRect;
+    if (upright && flip == 0) {
+        SDL_RenderCopyF(renderer_, art.texture, source, &dst);
+    } else {
+        // SDL turns clockwise on screen; the draw's rotation is counter-clockwise.
+        SDL_RenderCopyExF(renderer_, art.texture, source, &dst, -d.rotation, &pivot,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
 }
 
 void SdlRenderBackend::drawTextNow(const TextDraw& d) {
@@ -175,7 +194,11 @@ void SdlRenderBackend::drawTextNow(const TextDraw& d) {
     const SDL_FPoint centre{d.box.x + d.box.w * 0.5f - x, d.box.y + d.box.h * 0.5f - y};
     SDL_SetTextureColorMod(texture, channel(d.color.r), channel(d.color.g), channel(d.color.b));
     SDL_SetTextureAlphaMod(texture, channel(d.color.a));
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -d.rotation, &centre, SDL_FLIP_NONE);
+    if (d.rotation == 0) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -d.rotation, &centre, SDL_FLIP_NONE);
+    }
 }
 
 bool SdlRenderBackend::saveScreenshot(const std::filesystem::path& png) {

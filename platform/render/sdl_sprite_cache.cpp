@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -12,12 +13,18 @@
 
 namespace wh {
 
-SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, RenderStats& stats, std::function<void(std::string_view)> log)
-    : renderer_(renderer), stats_(stats), log_(std::move(log)) {}
+SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, Mode mode, RenderStats& stats,
+                               std::function<void(std::string_view)> log)
+    : renderer_(renderer), mode_(mode), stats_(stats), log_(std::move(log)) {}
 
 SdlSpriteCache::~SdlSpriteCache() {
     for (auto& [sprite, art] : arts_)
         for (Raster& r : art.rasters) SDL_DestroyTexture(r.found.texture);
+}
+
+void SdlSpriteCache::beginFrame() {
+    ++frame_;
+    budget_ = EXACT_PIXELS_PER_FRAME;
 }
 
 int SdlSpriteCache::bucketFor(float needed) {
@@ -30,22 +37,21 @@ bool SdlSpriteCache::load(const Sprite& sprite, Art& art) {
     art.loaded = true;
     std::ifstream in(sprite.file, std::ios::binary);
     art.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    art.failed = !in.good() && !in.eof();
-    if (art.bytes.empty()) art.failed = true;
+    art.failed = art.bytes.empty();
     if (art.failed && log_) log_("cannot read the art " + sprite.file.string());
     return !art.failed;
 }
 
-SdlSpriteCache::Found SdlSpriteCache::rasterise(const Sprite& sprite, Art& art, int bucket) {
+// The art as a surface: SVG drawn so that it covers width x height (SDL_image keeps the aspect), PNG as
+// it is. Null when it cannot be read, with the reason logged once.
+SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
     SDL_Surface* surface = nullptr;
     if (rw && sprite.vector) {
-        // The longer side gets the bucket; SDL_image keeps the aspect, so the other side follows.
-        const float aspect = sprite.aspect();
-        const auto side = static_cast<float>(bucket);
-        const int w = aspect >= 1 ? bucket : std::max(1, static_cast<int>(std::ceil(side * aspect)));
-        const int h = aspect >= 1 ? std::max(1, static_cast<int>(std::ceil(side / aspect))) : bucket;
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        const float scale = std::max(static_cast<float>(width) / std::max(sprite.naturalWidth, 1e-3f),
+                                     static_cast<float>(height) / std::max(sprite.naturalHeight, 1e-3f));
+        surface = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::ceil(sprite.naturalWidth * scale))),
+                                      std::max(1, static_cast<int>(std::ceil(sprite.naturalHeight * scale))));
     } else if (rw) {
         surface = IMG_Load_RW(rw, 0);
     }
@@ -53,9 +59,34 @@ SdlSpriteCache::Found SdlSpriteCache::rasterise(const Sprite& sprite, Art& art, 
     if (!surface) {
         if (log_) log_("cannot rasterise " + sprite.file.string() + ": " + IMG_GetError());
         art.failed = true;
-        return {};
     }
+    return surface;
+}
+
+namespace {
+
+bool fullyOpaque(SDL_Surface* surface) {
+    const Uint32 mask = surface->format->Amask;
+    if (mask == 0) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+}  // namespace
+
+SdlSpriteCache::Found SdlSpriteCache::upload(const Sprite& sprite, Art& art, SDL_Surface* surface) {
     Found found;
+    found.opaque = fullyOpaque(surface);
     found.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     found.width = surface->w;
     found.height = surface->h;
@@ -71,35 +102,120 @@ SdlSpriteCache::Found SdlSpriteCache::rasterise(const Sprite& sprite, Art& art, 
     return found;
 }
 
+SdlSpriteCache::Raster& SdlSpriteCache::keep(Art& art, Raster raster, std::size_t limit) {
+    if (art.rasters.size() >= limit) {
+        auto oldest = std::min_element(art.rasters.begin(), art.rasters.end(),
+                                       [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->found.texture);
+        art.rasters.erase(oldest);
+    }
+    art.rasters.push_back(raster);
+    return art.rasters.back();
+}
+
 SdlSpriteCache::Found SdlSpriteCache::get(const Sprite& sprite, Vec2 pixels) {
     Art& art = arts_[&sprite];
     if (!load(sprite, art)) return {};
     ++uses_;
+    return mode_ == Mode::ExactSizes ? getExact(sprite, art, pixels) : getBucket(sprite, art, pixels);
+}
+
+SdlSpriteCache::Found SdlSpriteCache::getBucket(const Sprite& sprite, Art& art, Vec2 pixels) {
     // How large the longer side of the art must be so that neither side is drawn magnified.
     const float scale = std::max(std::abs(pixels.x) / std::max(sprite.naturalWidth, 1e-3f),
                                  std::abs(pixels.y) / std::max(sprite.naturalHeight, 1e-3f));
-    const float needed = scale * std::max(sprite.naturalWidth, sprite.naturalHeight);
-    const int bucket = sprite.vector ? bucketFor(needed) : 0;
-
+    const int bucket = sprite.vector ? bucketFor(scale * std::max(sprite.naturalWidth, sprite.naturalHeight)) : 0;
     Raster* best = nullptr;
     for (Raster& r : art.rasters) {
         const bool fits = !sprite.vector || (r.bucket >= bucket && r.bucket <= bucket * 3 / 2);
         if (fits && (!best || r.bucket < best->bucket)) best = &r;
     }
     if (!best) {
-        Found found = rasterise(sprite, art, bucket);
-        if (!found.texture) return {};
-        if (art.rasters.size() >= RASTERS_PER_SPRITE) {
-            auto oldest = std::min_element(art.rasters.begin(), art.rasters.end(),
-                                           [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
-            SDL_DestroyTexture(oldest->found.texture);
-            art.rasters.erase(oldest);
-        }
-        art.rasters.push_back({bucket, found, 0});
-        best = &art.rasters.back();
+        const float aspect = sprite.aspect();
+        const auto side = static_cast<float>(bucket);
+        const int w = aspect >= 1 ? bucket : static_cast<int>(std::ceil(side * aspect));
+        const int h = aspect >= 1 ? static_cast<int>(std::ceil(side / aspect)) : bucket;
+        SDL_Surface* surface = decode(sprite, art, w, h);
+        if (!surface) return {};
+        Raster raster;
+        raster.bucket = bucket;
+        raster.found = upload(sprite, art, surface);
+        if (!raster.found.texture) return {};
+        best = &keep(art, raster, BUCKET_RASTERS_PER_SPRITE);
     }
     best->lastUse = uses_;
     return best->found;
+}
+
+int SdlSpriteCache::streakOf(Art& art, int width, int height) {
+    auto it = std::find_if(art.candidates.begin(), art.candidates.end(),
+                           [&](const Candidate& c) { return c.width == width && c.height == height; });
+    if (it == art.candidates.end()) {
+        // A handful of sizes are watched at once; the stalest makes way.
+        if (art.candidates.size() >= EXACT_RASTERS_PER_SPRITE)
+            art.candidates.erase(
+                std::min_element(art.candidates.begin(), art.candidates.end(),
+                                 [](const Candidate& a, const Candidate& b) { return a.lastFrame < b.lastFrame; }));
+        art.candidates.push_back({width, height, 0, 0});
+        it = art.candidates.end() - 1;
+    }
+    if (it->lastFrame + 1 == frame_) {
+        ++it->streak;
+    } else if (it->lastFrame != frame_) {
+        it->streak = 1;
+    }
+    it->lastFrame = frame_;
+    return it->streak;
+}
+
+SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, Vec2 pixels) {
+    const int w = std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, MAX_SIDE);
+    const int h = std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, MAX_SIDE);
+    for (Raster& r : art.rasters)
+        if (r.width == w && r.height == h) {
+            r.lastUse = uses_;
+            return r.found;
+        }
+    const int streak = streakOf(art, w, h);
+    const long area = static_cast<long>(w) * h;
+    // Art larger than a whole frame's budget (an oversized sky) gets a frame's budget to itself.
+    const bool affordable = area <= budget_ || budget_ == EXACT_PIXELS_PER_FRAME;
+    if (!art.rasters.empty() && (streak < STABLE_FRAMES || !affordable)) {
+        // Until the size settles, the nearest copy, scaled.
+        Raster* nearest = &art.rasters.front();
+        for (Raster& r : art.rasters)
+            if (std::abs(r.width - w) + std::abs(r.height - h) <
+                std::abs(nearest->width - w) + std::abs(nearest->height - h))
+                nearest = &r;
+        nearest->lastUse = uses_;
+        Found scaled = nearest->found;
+        scaled.exact = false;
+        return scaled;
+    }
+    budget_ -= area;
+    SDL_Surface* surface = decode(sprite, art, w, h);
+    if (!surface) return {};
+    if ((surface->w != w || surface->h != h) && surface->format->BytesPerPixel != 4) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
+    if (surface->w != w || surface->h != h) {
+        // Art stretched out of its own aspect (or a PNG) is resampled once here, not at every draw.
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+        const bool stretched = exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) == 0;
+        SDL_FreeSurface(stretched ? surface : exact);
+        if (stretched) surface = exact;
+    }
+    Raster raster;
+    raster.width = w;
+    raster.height = h;
+    raster.found = upload(sprite, art, surface);
+    if (!raster.found.texture) return {};
+    raster.found.exact = raster.found.width == w && raster.found.height == h;
+    raster.lastUse = uses_;
+    return keep(art, raster, EXACT_RASTERS_PER_SPRITE).found;
 }
 
 }  // namespace wh

@@ -9,21 +9,34 @@
 #include "platform/render/render_backend.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace wh {
 
-// Art as textures. SVG is rasterised at the size the screen needs, rounded up to 32-pixel steps of its
-// longer side, and a texture is reused while it is at most half as large again as needed, so a sprite that
-// keeps its size is rasterised once and one that grows or shrinks a lot gets a sharper or cheaper copy.
-// PNG art is loaded once at its own size.
+// Art as textures, rasterised by SDL_image at the size the screen needs.
+//
+// On a GPU, scaling a texture costs nothing: SVG is rasterised at its longer side rounded up to 32-pixel
+// steps, and a texture is reused while it is at most half as large again as needed, so a sprite that keeps
+// its size is rasterised once and one that grows or shrinks a lot gets a sharper or cheaper copy.
+//
+// SDL's software renderer scales a blended texture through a temporary surface and a C bilinear filter,
+// which costs more than everything else it does, so there art is rasterised at exactly the size it is
+// drawn and blitted unscaled. A size seen for the first time is drawn from the nearest copy at hand until
+// it has held for a few frames (a tween would otherwise rasterise every frame), and new sizes share a
+// budget of pixels per frame so a resize does not stall one frame.
 class SdlSpriteCache {
   public:
+    enum class Mode { Buckets, ExactSizes };
+
     static constexpr int STEP = 32;
     static constexpr int MAX_SIDE = 4096;
-    static constexpr std::size_t RASTERS_PER_SPRITE = 3;
+    static constexpr std::size_t BUCKET_RASTERS_PER_SPRITE = 3;
+    static constexpr std::size_t EXACT_RASTERS_PER_SPRITE = 8;
+    static constexpr int STABLE_FRAMES = 3;
+    static constexpr long EXACT_PIXELS_PER_FRAME = 2'000'000;
 
-    SdlSpriteCache(SDL_Renderer* renderer, RenderStats& stats, std::function<void(std::string_view)> log);
+    SdlSpriteCache(SDL_Renderer* renderer, Mode mode, RenderStats& stats, std::function<void(std::string_view)> log);
     ~SdlSpriteCache();
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
@@ -32,34 +45,54 @@ class SdlSpriteCache {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        bool exact = false;   // the texture is the size asked for: draw it unscaled
+        bool opaque = false;  // every pixel is: unless faded, it may be copied rather than blended
     };
+    // Called once per drawn frame: sizes are stable over frames, the budget is per frame.
+    void beginFrame();
     // A texture of the whole art for drawing it `pixels` large (the whole art, before any source cut);
     // no texture when the art cannot be read.
     Found get(const Sprite& sprite, Vec2 pixels);
+    Mode mode() const { return mode_; }
 
     // The rasterised longer side for a longer side of `needed` pixels.
     static int bucketFor(float needed);
 
   private:
     struct Raster {
-        int bucket = 0;
+        int bucket = 0;             // Buckets
+        int width = 0, height = 0;  // ExactSizes: the size asked for
         Found found;
         std::uint64_t lastUse = 0;
+    };
+    struct Candidate {
+        int width = 0, height = 0;
+        std::uint64_t lastFrame = 0;
+        int streak = 0;
     };
     struct Art {
         std::vector<unsigned char> bytes;
         bool loaded = false;
         bool failed = false;
         std::vector<Raster> rasters;
+        std::vector<Candidate> candidates;
     };
     bool load(const Sprite& sprite, Art& art);
-    Found rasterise(const Sprite& sprite, Art& art, int bucket);
+    Found getBucket(const Sprite& sprite, Art& art, Vec2 pixels);
+    Found getExact(const Sprite& sprite, Art& art, Vec2 pixels);
+    int streakOf(Art& art, int width, int height);
+    SDL_Surface* decode(const Sprite& sprite, Art& art, int width, int height);
+    Found upload(const Sprite& sprite, Art& art, SDL_Surface* surface);
+    Raster& keep(Art& art, Raster raster, std::size_t limit);
 
     SDL_Renderer* renderer_;
+    Mode mode_;
     RenderStats& stats_;
     std::function<void(std::string_view)> log_;
     std::unordered_map<const Sprite*, Art> arts_;
     std::uint64_t uses_ = 0;
+    std::uint64_t frame_ = 1;
+    long budget_ = EXACT_PIXELS_PER_FRAME;
 };
 
 }  // namespace wh
