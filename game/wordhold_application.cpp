@@ -10,6 +10,7 @@
 #include "game/screens/main_menu.hpp"
 #include "game/screens/music_player.hpp"
 #include "game/screens/saved_values.hpp"
+#include "game/screens/screen_fitter.hpp"
 #include "game/screens/show_info.hpp"
 #include "game/screens/user_interface.hpp"
 #include "game/screens/weather.hpp"
@@ -45,6 +46,7 @@ void registerGameTypes(World& world) {
     r.add<ShowInfo>("ShowInfo", ExecutionRank::MESSAGE_LINE);
     r.add<Weather>("Weather", ExecutionRank::FADES);
     r.add<UserInterface>("UserInterface");
+    r.add<ScreenFitter>("ScreenFitter");
 }
 
 Application wordholdApplication() {

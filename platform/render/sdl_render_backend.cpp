@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <map>
+#include <cstdio>
 
 #include "platform/render/sprite.hpp"
 #include "platform/services/resources.hpp"
@@ -101,14 +103,18 @@ void SdlRenderBackend::applyClip() {
     if (!clippedAway_) SDL_RenderSetClipRect(renderer_, &rect);
 }
 
+struct ProfEntry { double ms = 0; int n = 0; bool exact=false, opaque=false; float w=0,h=0; };
+static std::map<std::string, ProfEntry>& prof() { static std::map<std::string, ProfEntry> m; return m; }
+struct ProfPrint { ~ProfPrint() { for (auto& [k, v] : prof()) fprintf(stderr, "%-36s n=%d %.3f ms/draw exact=%d opaque=%d %.0fx%.0f\n", k.c_str(), v.n, v.ms / v.n, v.exact, v.opaque, v.w, v.h); } } profPrint;
 void SdlRenderBackend::execute(const DrawList& frame) {
     clips_.clear();
     applyClip();
     for (const DrawCommand& c : frame.commands()) {
         switch (c.kind) {
-            case DrawKind::Clear:
+            case DrawKind::Clear: { Uint64 t0 = SDL_GetPerformanceCounter();
                 SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b), 255);
                 SDL_RenderClear(renderer_);
+                auto& e = prof()["clear"]; e.n++; e.ms += (SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency(); }
                 break;
             case DrawKind::Sprite:
                 if (!clippedAway_) drawSpriteNow(c);
@@ -123,7 +129,7 @@ void SdlRenderBackend::execute(const DrawList& frame) {
                 break;
             }
             case DrawKind::Text:
-                if (!clippedAway_) drawTextNow(frame.textDraw(c));
+                if (!clippedAway_) { Uint64 t0 = SDL_GetPerformanceCounter(); drawTextNow(frame.textDraw(c)); auto& e = prof()["text"]; e.n++; e.ms += (SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency(); }
                 break;
             case DrawKind::PushClip:
                 clips_.push_back(clips_.empty() ? c.rect : intersect(clips_.back(), c.rect));
@@ -140,6 +146,13 @@ void SdlRenderBackend::execute(const DrawList& frame) {
 }
 
 void SdlRenderBackend::drawSpriteNow(const DrawCommand& c) {
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    drawSpriteNow2(c);
+    auto& e = prof()[c.sprite->path];
+    e.ms += (SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency(); e.n++;
+    auto art = sprites_->get(*c.sprite, c.spriteDraw.size); e.exact = art.exact; e.opaque = art.opaque; e.w = c.spriteDraw.size.x; e.h = c.spriteDraw.size.y;
+}
+void SdlRenderBackend::drawSpriteNow2(const DrawCommand& c) {
     const SpriteDraw& d = c.spriteDraw;
     if (d.tint.a <= 0 || d.size.x <= 0 || d.size.y <= 0) return;
     const RectF src = d.source;

@@ -44,6 +44,7 @@ class SdlRenderBackend : public RecordingBackend {
   private:
     void execute(const DrawList& frame);
     void drawSpriteNow(const DrawCommand& c);
+    void drawSpriteNow2(const DrawCommand& c);
     void drawTextNow(const TextDraw& d);
     void applyClip();
 

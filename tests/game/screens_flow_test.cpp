@@ -6,6 +6,7 @@
 #include "game/localisation/parser.hpp"
 #include "game/screens/show_info.hpp"
 #include "game/screens/user_interface.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
@@ -180,6 +181,24 @@ TEST(GameScreenShape, AScreenWiderThanTwoToOneMatchesTheCanvasToItsHeight) {
         w->loadScene("Game");
         w.frames(2);
         EXPECT_EQ(w->find("/Canvas")->getComponent<CanvasScaler>()->match, match) << width;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScreen, AResizedWindowKeepsTheFieldsWidthAndTheWideScreenRule) {
+    Camera* camera = Camera::main(*w);
+    struct Case {
+        int width, height;
+        float halfHeight, match;
+    };
+    for (const Case& c : {Case{1920, 1080, 5.0f, 0.0f}, Case{2400, 1080, 4.0f, 1.0f}, Case{1440, 1080, 6.666667f, 0.0f}}) {
+        w->screen().set(c.width, c.height, 420);
+        w.frames(1);
+        EXPECT_NEAR(camera->orthographicSize, c.halfHeight, 1e-4) << c.width;
+        EXPECT_EQ(w->find("/Canvas")->getComponent<CanvasScaler>()->match, c.match) << c.width;
     }
 }
 

@@ -141,7 +141,7 @@ def menu_scene():
             obj(f"Tile{i}", position=[-12 + 4 * i, -1.5], components=[sprite("art/ground", (4.02, 3.4), -10)])
             for i in range(7)]),
         castle,
-        obj("Canvas", components=[{"type": "Canvas", "sortOrder": 0}, scaler()], children=[
+        obj("Canvas", components=[{"type": "Canvas", "sortOrder": 0}, scaler(), {"type": "ScreenFitter"}], children=[
             obj("Menu", stretch(), [{"type": "MainMenu", **MENU_ICONS}], children)]),
         obj("Leaderboard", components=[{"type": "Leaderboard"}]),
         achievements_canvas(),
@@ -308,7 +308,8 @@ def game_canvas():
     game_panel = panel_group("GamePanel", stretch(), hud, shown=True)
     ui = {"type": "UserInterface", "spendMoneySound": "sounds/coin_spend", "repairSound": "sounds/repair_hammer",
           **MENU_ICONS, "keyboards": [f"{UI}/Keyboards/Keyboard{code}" for code, _ in keyboards.LAYOUTS]}
-    return obj(UI, components=[{"type": "Canvas", "sortOrder": 0}, scaler(), {"type": "AudioSource"}, ui],
+    return obj(UI, components=[{"type": "Canvas", "sortOrder": 0}, scaler(), {"type": "AudioSource"}, ui,
+                               {"type": "ScreenFitter"}],
                children=[game_panel, keyboards_panel, money, score, language, audio, pause, ads, end])
 
 

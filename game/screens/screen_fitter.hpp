@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/operations.hpp"
+
+namespace wh {
+
+// Keeps the screen fit when the window changes shape during play: the game's camera keeps the battlefield's
+// width, and the canvas follows the wide-screen rule (height-matched beyond 2:1, its scene setting
+// otherwise). Phones never resize; desktop windows do.
+class ScreenFitter : public Component {
+  public:
+    void start() override;
+    void update() override;
+
+  private:
+    std::uint64_t fittedVersion_ = 0;
+    float sceneMatch_ = 0;
+};
+
+}  // namespace wh
