@@ -1,3 +1,4 @@
+#include "support/scoped_environment.hpp"
 #include "platform/services/settings_store.hpp"
 
 #include <grp.h>
@@ -83,28 +84,7 @@ std::string runWithoutPrivileges(const fs::path& dir, const std::function<std::s
     return result;
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        if (old) previous_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment() {
-        if (previous_) {
-            ::setenv(name_, previous_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
+using wh::test::ScopedEnvironment;
 
 class SettingsStoreTest : public ::testing::Test {
   protected:

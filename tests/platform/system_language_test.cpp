@@ -1,3 +1,4 @@
+#include "support/scoped_environment.hpp"
 #include "platform/services/system_language.hpp"
 
 #include <gtest/gtest.h>
@@ -22,31 +23,7 @@ TEST(SystemLanguageTest, NormalisesLocaleNamesToLanguageCodes) {
     for (const auto& row : cases) EXPECT_EQ(normaliseLanguageCode(row.raw), row.code) << '"' << row.raw << '"';
 }
 
-// Sets (or, given nullptr, removes) an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment() {
-        if (previous_) {
-            ::setenv(name_, previous_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
+using wh::test::ScopedEnvironment;
 
 TEST(SystemLanguageTest, TakesTheFirstNonEmptyOfLcAllLcMessagesAndLang) {
     const struct {
