@@ -158,13 +158,15 @@ void run(benchmark::State& state, bool sdl, bool moving) {
     const RenderStats start = scene.stats();
     const std::uint64_t allocations = g_allocations.load();
     for (auto _ : state) frame();
+    // Read before the counters below, whose own map allocates.
+    const std::uint64_t allocated = g_allocations.load() - allocations;
     const auto frames = static_cast<double>(state.iterations());
     const RenderStats end = scene.stats();
     state.counters["textRasterisations"] =
         static_cast<double>(end.textRasterisations - start.textRasterisations) / frames;
     state.counters["spriteRasterisations"] =
         static_cast<double>(end.spriteRasterisations - start.spriteRasterisations) / frames;
-    state.counters["heapAllocations"] = static_cast<double>(g_allocations.load() - allocations) / frames;
+    state.counters["heapAllocations"] = static_cast<double>(allocated) / frames;
     state.counters["skipped"] = static_cast<double>(end.skippedFrames - start.skippedFrames) / frames;
     state.SetLabel(sdl ? Display::get().setup.name : "null backend");
 }

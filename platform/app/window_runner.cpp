@@ -16,6 +16,14 @@
 #include "platform/services/settings_store.hpp"
 #include "platform/services/system_language.hpp"
 
+// SDL's X11 driver starts D-Bus for input methods and never shuts it down (a library must not), which a
+// sanitizer build's leak check would report at every exit. Weak, so a program may bring its own list.
+// The name is the sanitizer runtime's.
+extern "C" __attribute__((weak)) const char*
+__lsan_default_suppressions() {  // NOLINT(readability-identifier-naming,bugprone-reserved-identifier)
+    return "leak:libdbus-1.so\n";
+}
+
 namespace wh {
 
 namespace {

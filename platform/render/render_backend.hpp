@@ -61,6 +61,7 @@ class RenderBackend {
     virtual ~RenderBackend() = default;
     virtual Vec2 outputSize() const = 0;
     virtual void beginFrame(Color clear) = 0;
+    // The sprite must outlive the frame (assets do: the world keeps them): frames are replayed at their end.
     virtual void drawSprite(const Sprite& sprite, const SpriteDraw& draw) = 0;
     virtual void fillRect(const RectF& rect, Color color) = 0;
     virtual void drawText(const TextDraw& draw) = 0;

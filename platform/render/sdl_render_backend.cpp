@@ -8,8 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <map>
-#include <cstdio>
 
 #include "platform/render/sprite.hpp"
 #include "platform/services/resources.hpp"
@@ -103,18 +101,29 @@ void SdlRenderBackend::applyClip() {
     if (!clippedAway_) SDL_RenderSetClipRect(renderer_, &rect);
 }
 
-struct ProfEntry { double ms = 0; int n = 0; bool exact=false, opaque=false; float w=0,h=0; };
-static std::map<std::string, ProfEntry>& prof() { static std::map<std::string, ProfEntry> m; return m; }
-struct ProfPrint { ~ProfPrint() { for (auto& [k, v] : prof()) fprintf(stderr, "%-36s n=%d %.3f ms/draw exact=%d opaque=%d %.0fx%.0f\n", k.c_str(), v.n, v.ms / v.n, v.exact, v.opaque, v.w, v.h); } } profPrint;
+bool SdlRenderBackend::hidesEverything(const DrawCommand& c) {
+    if (c.kind != DrawKind::Sprite) return false;
+    const SpriteDraw& d = c.spriteDraw;
+    if (d.rotation != 0 || d.tint.a < 1 || d.source.x != 0 || d.source.y != 0 || d.source.w != 1 || d.source.h != 1)
+        return false;
+    const Vec2 out = outputSize();
+    const float left = d.centre.x - d.pivot.x * d.size.x, top = d.centre.y - d.pivot.y * d.size.y;
+    if (left > 0 || top > 0 || left + d.size.x < out.x || top + d.size.y < out.y) return false;
+    return sprites_->get(*c.sprite, d.size, d.tint).opaque;
+}
+
 void SdlRenderBackend::execute(const DrawList& frame) {
     clips_.clear();
     applyClip();
-    for (const DrawCommand& c : frame.commands()) {
+    const std::vector<DrawCommand>& commands = frame.commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
         switch (c.kind) {
-            case DrawKind::Clear: { Uint64 t0 = SDL_GetPerformanceCounter();
+            case DrawKind::Clear:
+                // A sky that covers the whole screen makes clearing it first a wasted pass.
+                if (i + 1 < commands.size() && hidesEverything(commands[i + 1])) break;
                 SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b), 255);
                 SDL_RenderClear(renderer_);
-                auto& e = prof()["clear"]; e.n++; e.ms += (SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency(); }
                 break;
             case DrawKind::Sprite:
                 if (!clippedAway_) drawSpriteNow(c);
@@ -129,7 +138,7 @@ void SdlRenderBackend::execute(const DrawList& frame) {
                 break;
             }
             case DrawKind::Text:
-                if (!clippedAway_) { Uint64 t0 = SDL_GetPerformanceCounter(); drawTextNow(frame.textDraw(c)); auto& e = prof()["text"]; e.n++; e.ms += (SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency(); }
+                if (!clippedAway_) drawTextNow(frame.textDraw(c));
                 break;
             case DrawKind::PushClip:
                 clips_.push_back(clips_.empty() ? c.rect : intersect(clips_.back(), c.rect));
@@ -146,18 +155,11 @@ void SdlRenderBackend::execute(const DrawList& frame) {
 }
 
 void SdlRenderBackend::drawSpriteNow(const DrawCommand& c) {
-    Uint64 t0 = SDL_GetPerformanceCounter();
-    drawSpriteNow2(c);
-    auto& e = prof()[c.sprite->path];
-    e.ms += (SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency(); e.n++;
-    auto art = sprites_->get(*c.sprite, c.spriteDraw.size); e.exact = art.exact; e.opaque = art.opaque; e.w = c.spriteDraw.size.x; e.h = c.spriteDraw.size.y;
-}
-void SdlRenderBackend::drawSpriteNow2(const DrawCommand& c) {
     const SpriteDraw& d = c.spriteDraw;
     if (d.tint.a <= 0 || d.size.x <= 0 || d.size.y <= 0) return;
     const RectF src = d.source;
     if (src.w <= 0 || src.h <= 0) return;
-    const SdlSpriteCache::Found art = sprites_->get(*c.sprite, {d.size.x / src.w, d.size.y / src.h});
+    const SdlSpriteCache::Found art = sprites_->get(*c.sprite, {d.size.x / src.w, d.size.y / src.h}, d.tint);
     if (!art.texture) return;
     const auto w = static_cast<float>(art.width), h = static_cast<float>(art.height);
     const SDL_Rect srcRect{static_cast<int>(std::lround(src.x * w)), static_cast<int>(std::lround(src.y * h)),
@@ -173,11 +175,12 @@ void SdlRenderBackend::drawSpriteNow2(const DrawCommand& c) {
     }
     const SDL_FPoint pivot{d.pivot.x * dst.w, d.pivot.y * dst.h};
     const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(art.texture, channel(d.tint.r), channel(d.tint.g), channel(d.tint.b));
-    SDL_SetTextureAlphaMod(art.texture, channel(d.tint.a));
+    const Color tint = art.tinted ? Color{1, 1, 1, 1} : d.tint;
+    SDL_SetTextureColorMod(art.texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(art.texture, channel(tint.a));
     // Opaque art at full alpha is copied: blending a sky the size of the screen is most of a software
     // frame. Turned art keeps blending, for the corners that turning leaves empty.
-    const bool copy = art.opaque && d.tint.a >= 1 && upright;
+    const bool copy = art.opaque && tint.a >= 1 && upright;
     SDL_SetTextureBlendMode(art.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect* source = whole ? nullptr : &srcRect;
     if (upright && flip == 0) {

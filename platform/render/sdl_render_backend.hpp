@@ -44,7 +44,8 @@ class SdlRenderBackend : public RecordingBackend {
   private:
     void execute(const DrawList& frame);
     void drawSpriteNow(const DrawCommand& c);
-    void drawSpriteNow2(const DrawCommand& c);
+    // The command draws opaque art over the whole output.
+    bool hidesEverything(const DrawCommand& c);
     void drawTextNow(const TextDraw& d);
     void applyClip();
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace wh {
 
@@ -19,6 +21,19 @@ std::string glRendererName(SDL_Renderer* renderer) {
     if (!getString) return {};
     const unsigned char* name = getString(GL_RENDERER_NAME);
     return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A Linux desktop with a GPU has a DRM render node. Without one, any GL there is rasterises in software,
+// and asking is not free: a probe context starts Mesa's thread pool and leaves allocations behind.
+bool noGpuHere() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return false;
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool rasterisesInSoftware(const std::string& glName) {
@@ -71,6 +86,7 @@ SdlRendererSetup createSdlRenderer(SDL_Window* window, bool vsync) {
         return setup;
     }
 
+    if (noGpuHere()) return createSoftware(window);
     SdlRendererSetup setup;
     setup.renderer = SDL_CreateRenderer(window, -1, accelerated);
     if (!setup.renderer) return createSoftware(window);

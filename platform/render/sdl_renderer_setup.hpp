@@ -16,8 +16,9 @@ struct SdlRendererSetup {
 };
 
 // The renderer for a window: the accelerated one with vsync on a real GPU; SDL's software renderer, shown
-// without OpenGL, when the only GL there is rasterises in software (Mesa's llvmpipe spends several cores
-// to do what the software renderer does on one). SDL_RENDER_DRIVER, when set, is obeyed as it is.
+// without OpenGL, when there is no GPU (on Linux: no DRM render node) or the only GL there is rasterises
+// in software (Mesa's llvmpipe spends several cores to do what the software renderer does on one).
+// SDL_RENDER_DRIVER, when set, is obeyed as it is.
 // Sets linear scaling, which rotated and scaled art needs.
 SdlRendererSetup createSdlRenderer(SDL_Window* window, bool vsync);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -44,14 +45,19 @@ bool SdlSpriteCache::load(const Sprite& sprite, Art& art) {
 
 // The art as a surface: SVG drawn so that it covers width x height (SDL_image keeps the aspect), PNG as
 // it is. Null when it cannot be read, with the reason logged once.
-SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, int height) {
+// `content` receives the part of the surface the art covers: SDL_image rounds the surface up, and the
+// column or row it adds is left empty.
+SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, int height, SDL_Rect* content) {
     SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
     SDL_Surface* surface = nullptr;
+    float coveredW = 0, coveredH = 0;
     if (rw && sprite.vector) {
         const float scale = std::max(static_cast<float>(width) / std::max(sprite.naturalWidth, 1e-3f),
                                      static_cast<float>(height) / std::max(sprite.naturalHeight, 1e-3f));
-        surface = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::ceil(sprite.naturalWidth * scale))),
-                                      std::max(1, static_cast<int>(std::ceil(sprite.naturalHeight * scale))));
+        coveredW = sprite.naturalWidth * scale;
+        coveredH = sprite.naturalHeight * scale;
+        surface = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::ceil(coveredW))),
+                                      std::max(1, static_cast<int>(std::ceil(coveredH))));
     } else if (rw) {
         surface = IMG_Load_RW(rw, 0);
     }
@@ -59,6 +65,14 @@ SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, i
     if (!surface) {
         if (log_) log_("cannot rasterise " + sprite.file.string() + ": " + IMG_GetError());
         art.failed = true;
+        return nullptr;
+    }
+    if (content) {
+        *content = {0, 0, surface->w, surface->h};
+        if (sprite.vector) {
+            content->w = std::clamp(static_cast<int>(std::lround(coveredW)), 1, surface->w);
+            content->h = std::clamp(static_cast<int>(std::lround(coveredH)), 1, surface->h);
+        }
     }
     return surface;
 }
@@ -71,7 +85,8 @@ bool fullyOpaque(SDL_Surface* surface) {
     if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
     bool opaque = true;
     for (int y = 0; y < surface->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < surface->w; ++x)
             if ((row[x] & mask) != mask) {
                 opaque = false;
@@ -80,6 +95,41 @@ bool fullyOpaque(SDL_Surface* surface) {
     }
     SDL_UnlockSurface(surface);
     return opaque;
+}
+
+constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
+
+std::uint32_t channelByte(float value) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// RGBA, one byte each, as the renderer would apply it.
+std::uint32_t packTint(Color c) {
+    return channelByte(c.r) << 24 | channelByte(c.g) << 16 | channelByte(c.b) << 8 | channelByte(c.a);
+}
+
+// Multiplies every pixel by the tint, as SDL's colour and alpha modulation would at each draw.
+void bakeTint(SDL_Surface* surface, std::uint32_t tint) {
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return;
+    const Uint32 factor[4] = {tint >> 24, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF};
+    const SDL_PixelFormat* f = surface->format;
+    const Uint32 masks[4] = {f->Rmask, f->Gmask, f->Bmask, f->Amask};
+    const Uint8 shifts[4] = {f->Rshift, f->Gshift, f->Bshift, f->Ashift};
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 out = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (masks[i] == 0) continue;
+                const Uint32 v = (row[x] & masks[i]) >> shifts[i];
+                out |= ((v * factor[i] + 127) / 255) << shifts[i];
+            }
+            if (f->Amask == 0) out |= row[x] & ~(f->Rmask | f->Gmask | f->Bmask);
+            row[x] = out;
+        }
+    }
+    SDL_UnlockSurface(surface);
 }
 
 }  // namespace
@@ -113,11 +163,11 @@ SdlSpriteCache::Raster& SdlSpriteCache::keep(Art& art, Raster raster, std::size_
     return art.rasters.back();
 }
 
-SdlSpriteCache::Found SdlSpriteCache::get(const Sprite& sprite, Vec2 pixels) {
+SdlSpriteCache::Found SdlSpriteCache::get(const Sprite& sprite, Vec2 pixels, Color tint) {
     Art& art = arts_[&sprite];
     if (!load(sprite, art)) return {};
     ++uses_;
-    return mode_ == Mode::ExactSizes ? getExact(sprite, art, pixels) : getBucket(sprite, art, pixels);
+    return mode_ == Mode::ExactSizes ? getExact(sprite, art, pixels, tint) : getBucket(sprite, art, pixels);
 }
 
 SdlSpriteCache::Found SdlSpriteCache::getBucket(const Sprite& sprite, Art& art, Vec2 pixels) {
@@ -147,16 +197,17 @@ SdlSpriteCache::Found SdlSpriteCache::getBucket(const Sprite& sprite, Art& art, 
     return best->found;
 }
 
-int SdlSpriteCache::streakOf(Art& art, int width, int height) {
-    auto it = std::find_if(art.candidates.begin(), art.candidates.end(),
-                           [&](const Candidate& c) { return c.width == width && c.height == height; });
+int SdlSpriteCache::streakOf(Art& art, int width, int height, std::uint32_t tint) {
+    auto it = std::find_if(art.candidates.begin(), art.candidates.end(), [&](const Candidate& c) {
+        return c.width == width && c.height == height && c.tint == tint;
+    });
     if (it == art.candidates.end()) {
-        // A handful of sizes are watched at once; the stalest makes way.
+        // A handful of looks are watched at once; the stalest makes way.
         if (art.candidates.size() >= EXACT_RASTERS_PER_SPRITE)
             art.candidates.erase(
                 std::min_element(art.candidates.begin(), art.candidates.end(),
                                  [](const Candidate& a, const Candidate& b) { return a.lastFrame < b.lastFrame; }));
-        art.candidates.push_back({width, height, 0, 0});
+        art.candidates.push_back({width, height, tint, 0, 0});
         it = art.candidates.end() - 1;
     }
     if (it->lastFrame + 1 == frame_) {
@@ -168,34 +219,48 @@ int SdlSpriteCache::streakOf(Art& art, int width, int height) {
     return it->streak;
 }
 
-SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, Vec2 pixels) {
+SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, Vec2 pixels, Color tint) {
     const int w = std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, MAX_SIDE);
     const int h = std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, MAX_SIDE);
-    for (Raster& r : art.rasters)
-        if (r.width == w && r.height == h) {
+    const std::uint32_t tintKey = packTint(tint);
+    Raster* untinted = nullptr;  // this size without a tint, drawn tinted by the renderer
+    for (Raster& r : art.rasters) {
+        if (r.width != w || r.height != h) continue;
+        if (r.tint == tintKey) {
             r.lastUse = uses_;
             return r.found;
         }
-    const int streak = streakOf(art, w, h);
+        if (r.tint == WHITE) untinted = &r;
+    }
+    const int streak = streakOf(art, w, h, tintKey);
     const long area = static_cast<long>(w) * h;
     // Art larger than a whole frame's budget (an oversized sky) gets a frame's budget to itself.
     const bool affordable = area <= budget_ || budget_ == EXACT_PIXELS_PER_FRAME;
-    if (!art.rasters.empty() && (streak < STABLE_FRAMES || !affordable)) {
-        // Until the size settles, the nearest copy, scaled.
-        Raster* nearest = &art.rasters.front();
-        for (Raster& r : art.rasters)
-            if (std::abs(r.width - w) + std::abs(r.height - h) <
-                std::abs(nearest->width - w) + std::abs(nearest->height - h))
-                nearest = &r;
-        nearest->lastUse = uses_;
-        Found scaled = nearest->found;
-        scaled.exact = false;
-        return scaled;
+    const bool settled = streak >= STABLE_FRAMES && affordable;
+    if (settled) return makeExact(sprite, art, w, h, tintKey);
+    if (untinted) {
+        untinted->lastUse = uses_;
+        return untinted->found;
     }
-    budget_ -= area;
-    SDL_Surface* surface = decode(sprite, art, w, h);
+    // Until the look settles, the nearest untinted copy, scaled and tinted by the renderer.
+    Raster* nearest = nullptr;
+    for (Raster& r : art.rasters)
+        if (r.tint == WHITE && (!nearest || std::abs(r.width - w) + std::abs(r.height - h) <
+                                                std::abs(nearest->width - w) + std::abs(nearest->height - h)))
+            nearest = &r;
+    if (!nearest) return makeExact(sprite, art, w, h, WHITE);
+    nearest->lastUse = uses_;
+    Found scaled = nearest->found;
+    scaled.exact = false;
+    return scaled;
+}
+
+SdlSpriteCache::Found SdlSpriteCache::makeExact(const Sprite& sprite, Art& art, int w, int h, std::uint32_t tint) {
+    budget_ -= static_cast<long>(w) * h;
+    SDL_Rect content{};
+    SDL_Surface* surface = decode(sprite, art, w, h, &content);
     if (!surface) return {};
-    if ((surface->w != w || surface->h != h) && surface->format->BytesPerPixel != 4) {
+    if (surface->format->BytesPerPixel != 4) {
         if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
             SDL_FreeSurface(surface);
             surface = converted;
@@ -204,16 +269,19 @@ SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, V
     if (surface->w != w || surface->h != h) {
         // Art stretched out of its own aspect (or a PNG) is resampled once here, not at every draw.
         SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
-        const bool stretched = exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) == 0;
+        const bool stretched = exact && SDL_SoftStretchLinear(surface, &content, exact, nullptr) == 0;
         SDL_FreeSurface(stretched ? surface : exact);
         if (stretched) surface = exact;
     }
+    if (tint != WHITE) bakeTint(surface, tint);
     Raster raster;
     raster.width = w;
     raster.height = h;
+    raster.tint = tint;
     raster.found = upload(sprite, art, surface);
     if (!raster.found.texture) return {};
     raster.found.exact = raster.found.width == w && raster.found.height == h;
+    raster.found.tinted = tint != WHITE;
     raster.lastUse = uses_;
     return keep(art, raster, EXACT_RASTERS_PER_SPRITE).found;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/render/render_backend.hpp"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -21,10 +22,11 @@ namespace wh {
 // its size is rasterised once and one that grows or shrinks a lot gets a sharper or cheaper copy.
 //
 // SDL's software renderer scales a blended texture through a temporary surface and a C bilinear filter,
-// which costs more than everything else it does, so there art is rasterised at exactly the size it is
-// drawn and blitted unscaled. A size seen for the first time is drawn from the nearest copy at hand until
-// it has held for a few frames (a tween would otherwise rasterise every frame), and new sizes share a
-// budget of pixels per frame so a resize does not stall one frame.
+// and tints it with a per-pixel loop several times slower than a plain blend; together they cost more
+// than everything else it does. So there art is rasterised at exactly the size it is drawn, with its tint
+// baked in, and blitted unscaled. A size or tint seen for the first time is drawn from the nearest copy
+// at hand until it has held for a few frames (a tween or a fade would otherwise rasterise every frame),
+// and new rasters share a budget of pixels per frame so a resize does not stall one frame.
 class SdlSpriteCache {
   public:
     enum class Mode { Buckets, ExactSizes };
@@ -47,12 +49,13 @@ class SdlSpriteCache {
         int height = 0;
         bool exact = false;   // the texture is the size asked for: draw it unscaled
         bool opaque = false;  // every pixel is: unless faded, it may be copied rather than blended
+        bool tinted = false;  // the tint asked for is baked in: draw it untinted
     };
     // Called once per drawn frame: sizes are stable over frames, the budget is per frame.
     void beginFrame();
-    // A texture of the whole art for drawing it `pixels` large (the whole art, before any source cut);
-    // no texture when the art cannot be read.
-    Found get(const Sprite& sprite, Vec2 pixels);
+    // A texture of the whole art for drawing it `pixels` large (the whole art, before any source cut) in a
+    // tint; no texture when the art cannot be read.
+    Found get(const Sprite& sprite, Vec2 pixels, Color tint);
     Mode mode() const { return mode_; }
 
     // The rasterised longer side for a longer side of `needed` pixels.
@@ -62,11 +65,13 @@ class SdlSpriteCache {
     struct Raster {
         int bucket = 0;             // Buckets
         int width = 0, height = 0;  // ExactSizes: the size asked for
+        std::uint32_t tint = 0;     // ExactSizes: the tint baked in, RGBA
         Found found;
         std::uint64_t lastUse = 0;
     };
     struct Candidate {
         int width = 0, height = 0;
+        std::uint32_t tint = 0;
         std::uint64_t lastFrame = 0;
         int streak = 0;
     };
@@ -79,9 +84,10 @@ class SdlSpriteCache {
     };
     bool load(const Sprite& sprite, Art& art);
     Found getBucket(const Sprite& sprite, Art& art, Vec2 pixels);
-    Found getExact(const Sprite& sprite, Art& art, Vec2 pixels);
-    int streakOf(Art& art, int width, int height);
-    SDL_Surface* decode(const Sprite& sprite, Art& art, int width, int height);
+    Found getExact(const Sprite& sprite, Art& art, Vec2 pixels, Color tint);
+    Found makeExact(const Sprite& sprite, Art& art, int width, int height, std::uint32_t tint);
+    int streakOf(Art& art, int width, int height, std::uint32_t tint);
+    SDL_Surface* decode(const Sprite& sprite, Art& art, int width, int height, SDL_Rect* content = nullptr);
     Found upload(const Sprite& sprite, Art& art, SDL_Surface* surface);
     Raster& keep(Art& art, Raster raster, std::size_t limit);
 

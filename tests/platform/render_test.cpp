@@ -12,6 +12,7 @@
 #include "platform/render/rich_text.hpp"
 #include "platform/render/sdl_render_backend.hpp"
 #include "platform/render/sdl_renderer_setup.hpp"
+#include "platform/render/sdl_sprite_cache.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_world.hpp"
 #include "support/test_world.hpp"
@@ -22,7 +23,11 @@ using ::testing::ElementsAre;
 
 // SDL's X11 driver starts D-Bus for input methods and never shuts it down (a library must not), which the
 // leak checker of the sanitizer run would otherwise report at exit. Weak, so another file may bring its own.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// The name is the sanitizer runtime's.
+extern "C" __attribute__((weak)) const char*
+__lsan_default_suppressions() {  // NOLINT(readability-identifier-naming,bugprone-reserved-identifier)
+    return "leak:libdbus-1.so\n";
+}
 
 namespace {
 
@@ -288,14 +293,49 @@ TEST_F(RenderTextCache, WrappingKeepsLinesInsideTheWidth) {
     EXPECT_EQ(backend->measureText("a\nb", 24, false, 0).y, 2 * lineHeight.y);
 }
 
+// The art cache on a software renderer (exact sizes) and as a GPU renderer would use it (buckets).
+struct RenderSpriteCache : ::testing::Test {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    RenderStats stats;
+    Sprite art{"art/tall", fixturePath("render") / "resources/art/tall.svg", 40, 80, true};
+    ~RenderSpriteCache() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+    // Draws the art once a frame at each of the heights, in white unless told.
+    std::uint64_t rasterisations(SdlSpriteCache::Mode mode, const std::vector<float>& heights, Color tint = {}) {
+        SdlSpriteCache cache(renderer, mode, stats, {});
+        const std::uint64_t before = stats.spriteRasterisations;
+        for (float h : heights) {
+            cache.beginFrame();
+            EXPECT_NE(cache.get(art, {h / 2, h}, tint).texture, nullptr);
+        }
+        return stats.spriteRasterisations - before;
+    }
+};
+
+TEST_F(RenderSpriteCache, ArtIsRasterisedOncePerSettledSizeAndNotPerFrameOfATween) {
+    using Mode = SdlSpriteCache::Mode;
+    const std::vector<float> steady(10, 96);
+    const std::vector<float> tween{60, 64, 68, 72, 76, 80, 84, 88, 92, 96};
+    std::vector<float> tweenThenHold = tween;
+    tweenThenHold.insert(tweenThenHold.end(), 4, 96);
+    EXPECT_EQ(rasterisations(Mode::ExactSizes, steady), 1u);
+    EXPECT_EQ(rasterisations(Mode::ExactSizes, tween), 1u);  // the first size, scaled until one holds
+    EXPECT_EQ(rasterisations(Mode::ExactSizes, tweenThenHold), 2u);
+    EXPECT_EQ(rasterisations(Mode::ExactSizes, steady, {1, 0.5f, 0.5f, 1}), 2u);  // the tint baked in once settled
+    EXPECT_EQ(rasterisations(Mode::Buckets, tween), 2u);  // 64 px covers 60..64, 96 px covers 68..96
+    EXPECT_EQ(rasterisations(Mode::Buckets, steady, {1, 0.5f, 0.5f, 1}), 1u);
+}
+
 // --- on a display ------------------------------------------------------------------------------------------
 
 TEST(DisplayRender, ScreenshotShowsSpritesAndBothLabels) {
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
-    // SDL's own rasteriser, as createSdlRenderer picks on a machine without a GPU, without first probing
-    // the GL driver: Mesa's software GL leaves allocations behind in a module it unloads, which the
-    // sanitizer run cannot tell from ours.
+    // SDL's own rasteriser, as createSdlRenderer picks without a GPU, on every machine: the pixels are the
+    // same everywhere, and no GL driver is loaded whose leftovers the sanitizer run would report as ours.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 640, 360, 0);
     ASSERT_NE(window, nullptr) << SDL_GetError();
