@@ -34,10 +34,13 @@ class Game:
         with open(script, "w", encoding="utf-8") as f:
             f.write("\n".join(steps) + "\n")
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", LANG="C.UTF-8")
+        # The log goes to a file: a pipe nobody reads would fill up and stall the game.
+        self.log_path = os.path.join(self.data, "game.log")
+        self.log = open(self.log_path, "w", encoding="utf-8")
         self.process = subprocess.Popen(
             [binary, "--window", f"{width}x{height}", "--dpi", "420", "--data-dir", self.data,
              "--system-language", language, "--seed", "7", "--script", script],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+            stdout=subprocess.PIPE, stderr=self.log, text=True, env=env)
         self.window = None
 
     def report(self, timeout=30):
@@ -46,7 +49,8 @@ class Game:
         while time.time() < deadline:
             line = self.process.stdout.readline()
             if not line:
-                raise AssertionError("the game ended early: " + self.process.stderr.read()[-2000:])
+                with open(self.log_path, encoding="utf-8", errors="replace") as f:
+                    raise AssertionError("the game ended early: " + f.read()[-2000:])
             if line.startswith("{"):
                 return json.loads(line)
         raise AssertionError("no report in time")
@@ -76,6 +80,7 @@ class Game:
         finally:
             if self.process.poll() is None:
                 self.process.kill()
+            self.log.close()
             shutil.rmtree(self.data, ignore_errors=True)
         return code
 
