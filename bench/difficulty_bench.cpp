@@ -6,13 +6,19 @@
 //
 // Defaults: seed 1, 2 wrong letters per hundred, 3600 game seconds, 600 wall seconds a game, typists at
 // 3, 5, 8 and 12 characters per second. A game that hits the wall-clock limit is cut short and marked.
-// --trace prints the castle's hit points at the start of every wave.
+// --trace prints a line per wave: the castle's hit points when it began, and for each kind of enemy the
+// longest a unit of that wave lived before the ballista marked it (compare with the kind's walk time).
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +26,7 @@
 #include "game/duel/game_manager.hpp"
 #include "game/screens/user_interface.hpp"
 #include "game/waves/enemy_spawner.hpp"
+#include "game/waves/unit_controller.hpp"
 #include "game/wordhold_application.hpp"
 #include "platform/app/script.hpp"
 #include "platform/core/world.hpp"
@@ -33,7 +40,7 @@ struct Settings {
     int wrong = 2;
     double limit = 3600;
     double wall = 600;
-    bool trace = false;  // a line at every new wave: where the hit points went
+    bool trace = false;
     std::vector<double> speeds;
 };
 
@@ -67,9 +74,62 @@ class ScratchDirectory {
     std::filesystem::path path_;
 };
 
-std::vector<wh::ScriptCommand> parse(wh::ScriptDriver& driver, const std::string& text) {
-    return driver.parse(text);
-}
+// Watches every frame: when each unit appeared and when it was marked, per wave.
+class WaveTracer {
+  public:
+    explicit WaveTracer(double cps) : cps_(cps) {}
+
+    void look(wh::World& world, double now) {
+        const auto* spawner = world.findObjectOfType<wh::EnemySpawner>();
+        const auto* castle = world.findObjectOfType<wh::Castle>();
+        if (!spawner || !castle) return;
+        if (spawner->currentWaveNo != wave_) {
+            report();
+            wave_ = spawner->currentWaveNo;
+            waveStart_ = now;
+            hpAtStart_ = castle->currentHP;
+            slowest_.fill(-1);
+        }
+        for (wh::UnitController* unit : world.findObjectsOfType<wh::UnitController>()) {
+            if (unit->dead) {
+                seen_.erase(unit);
+                continue;
+            }
+            Seen& seen = seen_.try_emplace(unit, Seen{now, wave_}).first->second;
+            if (unit->eliminated && !seen.marked) {
+                seen.marked = true;
+                if (seen.wave == wave_) {
+                    double& slowest = slowest_[static_cast<std::size_t>(unit->enemyType)];
+                    slowest = std::max(slowest, now - seen.since);
+                }
+            }
+        }
+    }
+    void report() const {
+        if (wave_ == 0) return;
+        std::printf("  %.1f cps: wave %d at %.1f s, %d hp; slowest marks:", cps_, wave_, waveStart_, hpAtStart_);
+        static constexpr std::array<const char*, 7> KINDS{"swordsman", "archer",    "spearman", "camel",
+                                                          "catapult",  "berserker", "elephant"};
+        for (std::size_t i = 0; i < KINDS.size(); ++i)
+            if (slowest_[i] >= 0) std::printf(" %s %.1f s", KINDS[i], slowest_[i]);
+        std::printf("\n");
+    }
+
+  private:
+    struct Seen {
+        double since;
+        int wave;
+        bool marked = false;
+    };
+    double cps_;
+    int wave_ = 0;
+    double waveStart_ = 0;
+    int hpAtStart_ = 0;
+    std::array<double, 7> slowest_{};
+    // A unit leaves this map when it dies, before it is destroyed, so an address is never reused while
+    // its entry exists.
+    std::map<const wh::UnitController*, Seen> seen_;
+};
 
 void runScript(wh::ScriptDriver& driver, wh::World& world, const std::vector<wh::ScriptCommand>& commands) {
     std::ostringstream out;
@@ -92,27 +152,19 @@ Outcome play(const Settings& settings, double cps, const std::filesystem::path& 
     world->tick(1.0f / 60.0f);
 
     const auto started = Clock::now();
-    runScript(driver, *world, parse(driver, "load Game\nbot " + std::to_string(cps) + " " +
-                                                std::to_string(settings.wrong) + "\n"));
+    runScript(driver, *world,
+              driver.parse("load Game\nbot " + std::to_string(cps) + " " + std::to_string(settings.wrong) + "\n"));
     const double startTime = world->time().time();
     const std::int64_t startFrame = world->time().frameCount();
-    // Half a second of frames between looks: fine enough for the figures, cheap next to the frames.
-    const auto chunk = parse(driver, "frames 30\n");
+    // Half a second of frames between looks is fine enough for the figures; the tracer looks at each.
+    const auto chunk = driver.parse(settings.trace ? "frames 1\n" : "frames 30\n");
+    WaveTracer tracer(cps);
 
     Outcome outcome;
-    int tracedWave = 0;
     for (;;) {
         runScript(driver, *world, chunk);
         outcome.gameSeconds = world->time().time() - startTime;
-        if (settings.trace) {
-            const auto* spawner = world->findObjectOfType<wh::EnemySpawner>();
-            const auto* castle = world->findObjectOfType<wh::Castle>();
-            if (spawner && castle && spawner->currentWaveNo != tracedWave) {
-                tracedWave = spawner->currentWaveNo;
-                std::printf("  %.1f cps: wave %d at %.1f s, %d hp\n", cps, tracedWave, outcome.gameSeconds,
-                            castle->currentHP);
-            }
-        }
+        if (settings.trace) tracer.look(*world, outcome.gameSeconds);
         outcome.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
         const auto* screen = world->findObjectOfType<wh::UserInterface>();
         outcome.fell = screen && screen->onLoseScreen;
@@ -122,6 +174,7 @@ Outcome play(const Settings& settings, double cps, const std::filesystem::path& 
             break;
         }
     }
+    if (settings.trace) tracer.report();
     outcome.frames = static_cast<long>(world->time().frameCount() - startFrame);
     if (const auto* spawner = world->findObjectOfType<wh::EnemySpawner>()) outcome.wave = spawner->currentWaveNo;
     if (const auto* castle = world->findObjectOfType<wh::Castle>()) outcome.hp = castle->currentHP;
@@ -140,12 +193,18 @@ Settings parseArguments(int argc, char** argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--seed") s.seed = static_cast<std::uint64_t>(number(i));
-        else if (a == "--wrong") s.wrong = static_cast<int>(number(i));
-        else if (a == "--limit") s.limit = number(i);
-        else if (a == "--wall") s.wall = number(i);
-        else if (a == "--trace") s.trace = true;
-        else s.speeds.push_back(std::stod(a));
+        if (a == "--seed")
+            s.seed = static_cast<std::uint64_t>(number(i));
+        else if (a == "--wrong")
+            s.wrong = static_cast<int>(number(i));
+        else if (a == "--limit")
+            s.limit = number(i);
+        else if (a == "--wall")
+            s.wall = number(i);
+        else if (a == "--trace")
+            s.trace = true;
+        else
+            s.speeds.push_back(std::stod(a));
     }
     if (s.speeds.empty()) s.speeds = {3, 5, 8, 12};
     return s;

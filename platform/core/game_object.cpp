@@ -31,6 +31,7 @@ void GameObject::setActive(bool active) {
 
 void GameObject::hierarchyChanged() {
     if (!registered_) return;
+    world_->parentChanged(*this);
     const GameObject* parent = parentObject();
     refreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
 }

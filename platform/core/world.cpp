@@ -201,6 +201,13 @@ void World::componentEnabledChanged(Component& c) {
     }
 }
 
+void World::parentChanged(GameObject& object) {
+    const bool isRoot = object.transform().parent() == nullptr;
+    auto it = std::find(roots_.begin(), roots_.end(), &object);
+    if (isRoot && it == roots_.end()) roots_.push_back(&object);
+    if (!isRoot && it != roots_.end()) roots_.erase(it);
+}
+
 Prefab World::prefab(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return {path, it->second};
     const auto file = options_.sceneRoot / (path + ".json");

@@ -141,6 +141,9 @@ class World {
     void activateComponents(GameObject& object);
     void deactivateComponents(GameObject& object);
     void componentEnabledChanged(Component& component);
+    // Keeps the list of roots in step with reparenting: a root given a parent leaves it, an object set
+    // free joins it at the end.
+    void parentChanged(GameObject& object);
     void adoptRoots(std::vector<std::unique_ptr<GameObject>>&& built, const std::vector<GameObject*>& roots);
     void startPending();
     void flush();

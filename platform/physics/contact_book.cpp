@@ -86,10 +86,10 @@ void ContactBook::finishStep() {
     begunKeys_.clear();
 }
 
-std::vector<ColliderPair> ContactBook::takeBegun() {
-    std::vector<ColliderPair> out;
-    out.swap(begun_);
-    return out;
+const std::vector<ColliderPair>& ContactBook::takeBegun() {
+    taken_.swap(begun_);
+    begun_.clear();
+    return taken_;
 }
 
 void ContactBook::forget(const Collider2D* c) {

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -62,7 +63,8 @@ class ContactBook : public b2ContactListener, public b2ContactFilter {
 
     // After the step's probes: what was held and did not come back has ended.
     void finishStep();
-    std::vector<ColliderPair> takeBegun();
+    // The pairs that began since the last call; valid until the next call.
+    const std::vector<ColliderPair>& takeBegun();
     // The collider left the world: nothing of it is remembered or reported.
     void forget(const Collider2D* collider);
 
@@ -74,7 +76,33 @@ class ContactBook : public b2ContactListener, public b2ContactFilter {
             return a ^ (std::hash<const void*>{}(k.second) + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
         }
     };
-    using KeySet = std::unordered_set<Key, KeyHash>;
+    // A set of pairs in a sorted vector: a steady step inserts and clears the same few pairs every time,
+    // and a vector keeps its storage where a node-based set would allocate per insert.
+    class KeySet {
+      public:
+        using iterator = std::vector<Key>::iterator;
+        iterator begin() { return keys_.begin(); }
+        iterator end() { return keys_.end(); }
+        std::vector<Key>::const_iterator begin() const { return keys_.begin(); }
+        std::vector<Key>::const_iterator end() const { return keys_.end(); }
+        bool contains(const Key& k) const { return std::binary_search(keys_.begin(), keys_.end(), k); }
+        void insert(const Key& k) {
+            const auto at = std::lower_bound(keys_.begin(), keys_.end(), k);
+            if (at == keys_.end() || *at != k) keys_.insert(at, k);
+        }
+        std::size_t erase(const Key& k) {
+            const auto at = std::lower_bound(keys_.begin(), keys_.end(), k);
+            if (at == keys_.end() || *at != k) return 0;
+            keys_.erase(at);
+            return 1;
+        }
+        iterator erase(iterator at) { return keys_.erase(at); }
+        void clear() { keys_.clear(); }
+        void swap(KeySet& other) { keys_.swap(other.keys_); }
+
+      private:
+        std::vector<Key> keys_;
+    };
     static Key keyOf(const Collider2D* a, const Collider2D* b) { return a < b ? Key{a, b} : Key{b, a}; }
     bool known(const Key& k) const;
     void report(Collider2D* a, Collider2D* b, const Key& k);
@@ -88,6 +116,7 @@ class ContactBook : public b2ContactListener, public b2ContactFilter {
     KeySet overlapsNow_;                          // ... being gathered after this one
     KeySet begunKeys_;
     std::vector<ColliderPair> begun_;
+    std::vector<ColliderPair> taken_;
 };
 
 }  // namespace wh

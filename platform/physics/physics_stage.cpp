@@ -68,14 +68,17 @@ void PhysicsStage::fixedStep(World& world, float dt) {
 void PhysicsStage::syncBeforeStep() {
     // A component removed by destroy() leaves the simulation now rather than at the end of the frame, so it
     // takes no part in the frame's remaining steps.
-    for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(bodies_))
+    // Over copies kept between steps, so a steady step allocates nothing.
+    scratchBodies_.assign(bodies_.begin(), bodies_.end());
+    for (Rigidbody2D* rb : scratchBodies_)
         if (rb->destroyRequested()) bodyDisabled(*rb);
-    for (Collider2D* c : std::vector<Collider2D*>(colliders_))
+    scratchColliders_.assign(colliders_.begin(), colliders_.end());
+    for (Collider2D* c : scratchColliders_)
         if (c->destroyRequested()) colliderDisabled(*c);
 
-    std::vector<Collider2D*> waiting;
-    waiting.swap(pending_);
-    for (Collider2D* c : waiting)
+    waiting_.clear();
+    waiting_.swap(pending_);
+    for (Collider2D* c : waiting_)
         if (c->isActiveAndEnabled() && !c->destroyRequested()) ensureAttached(*c);
 
     // Code (or a moving parent) put the object elsewhere: the body follows, and wakes, because a sleeping
@@ -97,7 +100,8 @@ void PhysicsStage::syncBeforeStep() {
             rb->pendingForce_ = {};
         }
     }
-    for (Collider2D* c : std::vector<Collider2D*>(colliders_)) {
+    scratchColliders_.assign(colliders_.begin(), colliders_.end());
+    for (Collider2D* c : scratchColliders_) {
         if (auto* own = static_cast<b2Body*>(c->ownBody_)) {
             const Pose2D now = poseOf(c->transform());
             if (now != c->ownPose_) {

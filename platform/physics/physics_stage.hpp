@@ -71,6 +71,9 @@ class PhysicsStage : public FrameStage {
     std::vector<Rigidbody2D*> bodies_;    // with a live body, in the order they got it
     std::vector<Collider2D*> colliders_;  // with a fixture, in the order they got it
     std::vector<Collider2D*> pending_;    // enabled, to be given a fixture before the next step
+    std::vector<Rigidbody2D*> scratchBodies_;
+    std::vector<Collider2D*> scratchColliders_;
+    std::vector<Collider2D*> waiting_;
     std::vector<b2Transform> stepStart_;  // bodies_' poses when the step began
 };
 

@@ -60,3 +60,22 @@ TEST_F(Finding, ByTypeSkipsInactiveUnlessAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Finding, ReparentingMovesAnObjectInAndOutOfTheRootsSoEveryObjectIsVisitedOnce) {
+    GameObject* arrow = world->createObject("Arrow");
+    GameObject* unit = world->findExact("Canvas/PausePanel");
+    arrow->transform().setParent(&unit->transform());
+    int visits = 0;
+    world->forEachObject([&](GameObject& o) { visits += &o == arrow; });
+    EXPECT_EQ(visits, 1);
+    EXPECT_EQ(world->findExact("Canvas/PausePanel/Arrow"), arrow);
+    arrow->transform().setParent(nullptr);
+    visits = 0;
+    world->forEachObject([&](GameObject& o) { visits += &o == arrow; });
+    EXPECT_EQ(visits, 1);
+    EXPECT_EQ(world->findExact("Arrow"), arrow);
+}
+
+}  // namespace

@@ -17,26 +17,31 @@ def fade(after, time, auto=False):
 
 
 # kind: (art, size, body pivot, damage, walk speed, hit sounds, die sounds, points, collider size)
+# The balance: a kind's walk time (about 16 m of road over its speed, less for the ranged kinds) is what a
+# typist has to mark it; its damage is the price of being late. Measured with bench/difficulty_bench, the
+# simulated typist (no power-ups bought) falls at wave 11 at 3 letters a second, 47 at 5 and 61 at 6-7, and
+# clears the script from 7.5 on; the charging elephants of the last waves are the fast typist's test. The
+# catapult's stop keeps its rocks' arc on the wall: from further back they fly over the castle.
 UNITS = {
-    "swordsman": dict(kind="SWORDSMAN", size=(1.0, 1.3), pivot=(0.53, 0.98), damage=6, speed=1.0,
+    "swordsman": dict(kind="SWORDSMAN", size=(1.0, 1.3), pivot=(0.53, 0.98), damage=6, speed=0.9,
                       hit=["sword_clash_1", "sword_clash_2"], die=["death_grunt_1", "death_grunt_2", "death_grunt_3"],
                       aim=0.55, gold=1.3, box=(0.6, 1.1)),
-    "archer": dict(kind="ARCHER", size=(1.0, 1.3), pivot=(0.53, 0.98), damage=4, speed=0.9,
+    "archer": dict(kind="ARCHER", size=(1.0, 1.3), pivot=(0.53, 0.98), damage=4, speed=0.8,
                    hit=["bow_twang_1", "bow_twang_2"], die=["death_grunt_1", "death_grunt_2", "death_grunt_3"],
                    aim=0.55, gold=1.3, box=(0.6, 1.1), projectile="templates/enemy_arrow", spawner=(0.31, 0.70),
                    stop=2.2),
-    "spearman": dict(kind="SPEARMAN", size=(1.6, 1.3), pivot=(0.33, 0.98), damage=8, speed=0.95,
+    "spearman": dict(kind="SPEARMAN", size=(1.6, 1.3), pivot=(0.33, 0.98), damage=8, speed=0.85,
                      hit=["spear_thrust"], die=["death_grunt_1", "death_grunt_2", "death_grunt_3"],
                      aim=0.55, gold=1.35, box=(0.7, 1.15)),
-    "camel": dict(kind="CAMEL", size=(1.8, 1.75), pivot=(0.5, 0.98), damage=9, speed=1.3,
+    "camel": dict(kind="CAMEL", size=(1.8, 1.75), pivot=(0.5, 0.98), damage=6, speed=1.1,
                   hit=["sword_clash_1", "sword_clash_2"], die=["camel_groan"], aim=0.9, gold=1.8, box=(1.4, 1.6)),
-    "catapult": dict(kind="CATAPULT", size=(2.0, 1.4), pivot=(0.5, 0.99), damage=16, speed=0.6,
+    "catapult": dict(kind="CATAPULT", size=(2.0, 1.4), pivot=(0.5, 0.99), damage=24, speed=1.3,
                      hit=["catapult_throw"], die=["wood_break"], aim=0.5, gold=1.5, box=(1.7, 1.2),
-                     projectile="templates/enemy_rock", spawner=(0.3, 1.2), stop=4.2),
-    "berserker": dict(kind="BERSERKER", size=(1.1, 1.4), pivot=(0.53, 0.98), damage=11, speed=1.4,
+                     projectile="templates/enemy_rock", spawner=(0.3, 1.2), stop=1.8),
+    "berserker": dict(kind="BERSERKER", size=(1.1, 1.4), pivot=(0.53, 0.98), damage=9, speed=1.6,
                       hit=["axe_chop", "war_cry"], die=["death_grunt_1", "death_grunt_2", "death_grunt_3"],
                       aim=0.6, gold=1.45, box=(0.65, 1.25)),
-    "elephant": dict(kind="ELEPHANT", size=(2.4, 2.25), pivot=(0.5, 0.99), damage=24, speed=0.7,
+    "elephant": dict(kind="ELEPHANT", size=(2.4, 2.25), pivot=(0.5, 0.99), damage=40, speed=2.4,
                      hit=["elephant_trumpet"], die=["elephant_trumpet"], aim=1.0, gold=2.3, box=(2.1, 2.0)),
 }
 
