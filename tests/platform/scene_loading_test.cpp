@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenScene{"BadTemplate", "missing template 'templates/missing'"},
                       BrokenScene{"BadValue", "field 'label': expected a string"},
                       BrokenScene{"Truncated", "parse error"},
-                      BrokenScene{"NoSuchScene", "no scene named 'NoSuchScene'"}));
+                      BrokenScene{"NoSuchScene", "no scene named 'NoSuchScene'"}),
+    [](const ::testing::TestParamInfo<BrokenScene>& info) { return std::string(info.param.scene); });
 
 TEST_F(SceneLoading, ObjectKeysSetTransformTagLayerAndActivity) {
     world->loadSceneNow("First");
