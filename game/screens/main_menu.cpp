@@ -40,6 +40,8 @@ Language storedLanguage(World& world) {
     return Language::ENGLISH;
 }
 
+std::int32_t flipped(World& world, const char* key) { return 1 - world.services().settings->getInt(key); }
+
 Language stepLanguage(World& world, bool left) {
     std::int32_t language = static_cast<std::int32_t>(storedLanguage(world)) + (left ? -1 : 1);
     if (language >= Helper::NUMBER_OF_LANGUAGES) language = 0;
@@ -123,17 +125,15 @@ void MainMenu::clickChangeLanguage(bool left) {
 void MainMenu::clickStartButton() { world().loadScene("Game"); }
 
 void MainMenu::clickMusicButton() {
-    SettingsStore& settings = *world().services().settings;
-    const std::int32_t flipped = 1 - settings.getInt("MusicEnabled");
-    changeMusic(flipped);
-    settings.setInt("MusicEnabled", flipped);
+    const std::int32_t value = audio_switches::flipped(world(), "MusicEnabled");
+    changeMusic(value);
+    world().services().settings->setInt("MusicEnabled", value);
 }
 
 void MainMenu::clickSoundButton() {
-    SettingsStore& settings = *world().services().settings;
-    const std::int32_t flipped = 1 - settings.getInt("SoundEnabled");
-    changeSound(flipped);
-    settings.setInt("SoundEnabled", flipped);
+    const std::int32_t value = audio_switches::flipped(world(), "SoundEnabled");
+    changeSound(value);
+    world().services().settings->setInt("SoundEnabled", value);
 }
 
 void MainMenu::changeMusic(std::int32_t musicEnabledInt) {

@@ -48,6 +48,8 @@ void applyMusic(World& world, bool on);
 void applySound(World& world, bool on);
 // The stored language, or English for a value outside the six (a hand-edited or damaged file).
 Language storedLanguage(World& world);
+// A switch's new value: 1 minus the stored one under `key`. The caller applies it, then stores it.
+std::int32_t flipped(World& world, const char* key);
 // Steps the stored language left or right, wrapping at both ends, and stores it.
 Language stepLanguage(World& world, bool left);
 }  // namespace audio_switches

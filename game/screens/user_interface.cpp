@@ -213,17 +213,15 @@ void UserInterface::clickRestartButton() { world().loadScene("Game"); }
 void UserInterface::clickBackButton() { world().loadScene("Menu"); }
 
 void UserInterface::clickMusicButton() {
-    SettingsStore& settings = *world().services().settings;
-    const std::int32_t flipped = 1 - settings.getInt("MusicEnabled");
-    changeMusic(flipped);
-    settings.setInt("MusicEnabled", flipped);
+    const std::int32_t value = audio_switches::flipped(world(), "MusicEnabled");
+    changeMusic(value);
+    world().services().settings->setInt("MusicEnabled", value);
 }
 
 void UserInterface::clickSoundButton() {
-    SettingsStore& settings = *world().services().settings;
-    const std::int32_t flipped = 1 - settings.getInt("SoundEnabled");
-    changeSound(flipped);
-    settings.setInt("SoundEnabled", flipped);
+    const std::int32_t value = audio_switches::flipped(world(), "SoundEnabled");
+    changeSound(value);
+    world().services().settings->setInt("SoundEnabled", value);
 }
 
 void UserInterface::changeMusic(std::int32_t musicEnabledInt) {

@@ -218,27 +218,21 @@ Prefab World::prefab(const std::string& path) {
 }
 
 GameObject* World::instantiate(const Prefab& prefab, Transform* parent) {
-    if (!prefab) throw std::invalid_argument("instantiate of an empty template");
-    SceneBuilder builder(*this, prefab.path);
-    GameObject* root = builder.build(*prefab.data, parent, true);
-    builder.readFields();
-    auto built = builder.takeObjects();
-    std::vector<GameObject*> awaken;
-    if (!parent) roots_.push_back(root);
-    for (auto& o : built) {
-        registerObject(o.get(), &awaken);
-        owned_.push_back(std::move(o));
-    }
-    awakenAll(awaken);
-    return root;
+    return instantiateAt(prefab, parent, nullptr, 0);
 }
 
 GameObject* World::instantiate(const Prefab& prefab, Vec3 position, float rotationZ, Transform* parent) {
+    return instantiateAt(prefab, parent, &position, rotationZ);
+}
+
+GameObject* World::instantiateAt(const Prefab& prefab, Transform* parent, const Vec3* position, float rotationZ) {
     if (!prefab) throw std::invalid_argument("instantiate of an empty template");
     SceneBuilder builder(*this, prefab.path);
     GameObject* root = builder.build(*prefab.data, parent, true);
-    root->transform().setPosition(position);
-    root->transform().setRotationZ(rotationZ);
+    if (position) {
+        root->transform().setPosition(*position);
+        root->transform().setRotationZ(rotationZ);
+    }
     builder.readFields();
     auto built = builder.takeObjects();
     std::vector<GameObject*> awaken;

@@ -135,6 +135,8 @@ class World {
     friend class Component;
     friend class SceneBuilder;
 
+    // A copy at its template's own pose when position is null.
+    GameObject* instantiateAt(const Prefab& prefab, Transform* parent, const Vec3* position, float rotationZ);
     void registerObject(GameObject* object, std::vector<GameObject*>* awaken);
     void registerComponent(Component* component);
     void awakenAll(const std::vector<GameObject*>& objects);
