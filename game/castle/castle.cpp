@@ -39,6 +39,10 @@ T* componentAt(World& world, const std::string& path) {
     return componentOf<T>(found ? &found->transform() : nullptr, "\"" + path + "\"");
 }
 
+// The commands as the shortcut hints number them, from 0.
+constexpr std::int32_t UPGRADE_COMMAND = 0;
+constexpr std::int32_t REPAIR_COMMAND = 1;
+
 // The "Cost" label sits beside a command button's title, under the same button.
 Text* costBeside(const Text& title) {
     Transform* button = title.transform().parent();
@@ -62,6 +66,7 @@ void Castle::describe(Fields& f) {
     f.ref("upgradeButtonTitle", upgradeButtonTitle);
     f.ref("slowButtonTitle", slowButtonTitle);
     f.ref("mortarButtonTitle", mortarButtonTitle);
+    f.ref("repairCostText", repairCostText);
     f.asset("soundRepair", soundRepair);
     f.asset("soundSlow", soundSlow);
     f.asset("soundWrong", soundWrong);
@@ -119,6 +124,8 @@ void Castle::start() {
     mortarButtonTitle = componentAt<Text>(w, "MortarButton/Title");
     costBeside(*mortarButtonTitle)->text = std::to_string(MORTAR_COST);
     costBeside(*slowButtonTitle)->text = std::to_string(SLOW_COST);
+    repairCostText = costBeside(*repairButtonTitle);
+    refreshDisplay();
 
     // Decided once: a language changed during the game leaves the flag as it is.
     if (parser->currentLanguage != Language::TURKISH)
@@ -211,6 +218,11 @@ void Castle::refreshDisplay() {
     const std::int32_t max = getMaxHP();
     lifeBar->setFillAmount(1.0f - static_cast<float>(currentHP) / static_cast<float>(max));
     hpText->text = std::to_string(currentHP) + "/" + std::to_string(max);
+    // The gold that mends what is missing now; the purse pays it a coin at a time while the repair runs.
+    if (repairCostText) {
+        const std::int32_t missing = std::max(max - currentHP, 0);
+        repairCostText->text = std::to_string((missing + REPAIRING_HP_PER_GOLD - 1) / REPAIRING_HP_PER_GOLD);
+    }
 }
 
 void Castle::damageCastle(std::int32_t damage) {
@@ -238,24 +250,29 @@ void Castle::setConstruction(std::optional<bool> constructing, std::optional<boo
     }
 }
 
+void Castle::setCommandTitle(Text& title, std::int32_t command, std::size_t entry) {
+    title.text = parser->gamePanelElements.at(entry) + gameManager->shortcutHint(command);
+}
+
 void Castle::startRepairing() {
     repairing = true;
     setConstruction(true, false, std::nullopt);
-    repairButtonTitle->text = parser->gamePanelElements.at(7);
+    setCommandTitle(*repairButtonTitle, REPAIR_COMMAND, 7);
     audioSource->playOneShot(soundRepair);
     repairTimer = 0;
 }
 
 void Castle::stopRepairing() {
     repairing = false;
-    setConstruction(false, false, std::nullopt);
-    repairButtonTitle->text = parser->gamePanelElements.at(1);
+    // A repair refused at full health during an upgrade stops nothing: the scaffolding is the upgrade's.
+    if (!upgrading) setConstruction(false, false, std::nullopt);
+    setCommandTitle(*repairButtonTitle, REPAIR_COMMAND, 1);
 }
 
 void Castle::startUpgrading() {
     upgrading = true;
     setConstruction(true, true, std::nullopt);
-    upgradeButtonTitle->text = parser->gamePanelElements.at(7);
+    setCommandTitle(*upgradeButtonTitle, UPGRADE_COMMAND, 7);
     audioSource->playOneShot(soundRepair);
     upgradeTimer = 0;
 }
@@ -263,7 +280,7 @@ void Castle::startUpgrading() {
 void Castle::stopUpgrading(bool moneyReturn) {
     upgrading = false;
     setConstruction(false, false, false);
-    upgradeButtonTitle->text = parser->gamePanelElements.at(0);
+    setCommandTitle(*upgradeButtonTitle, UPGRADE_COMMAND, 0);
     upgradeImageTint->setFillAmount(0);
     if (moneyReturn) {
         gameManager->addMoney(getUpgradeCost());

@@ -43,6 +43,7 @@ class Castle : public Component {
     Ref<Text> upgradeButtonTitle;
     Ref<Text> slowButtonTitle;
     Ref<Text> mortarButtonTitle;
+    Ref<Text> repairCostText;  // the "Cost" label beside the repair title
     Asset<AudioClip> soundRepair;
     Asset<AudioClip> soundSlow;
     Asset<AudioClip> soundWrong;
@@ -97,6 +98,8 @@ class Castle : public Component {
 
     // The life bar shows the share of hit points lost; the label "current/max".
     void refreshDisplay();
+    // A command title in the current language, with its shortcut number once a keyboard was seen.
+    void setCommandTitle(Text& title, std::int32_t command, std::size_t entry);
     // Sets the given parameters on both construction animations; absent ones are left as they are.
     void setConstruction(std::optional<bool> constructing, std::optional<bool> upgradingValue,
                          std::optional<bool> halfDone);

@@ -147,9 +147,14 @@ void GameManager::placeAimMarker() {
     marker->transform().setPosition(aimPoint ? aimPoint->position() : target->transform().position());
 }
 
+bool GameManager::clockStopped() const { return userInterface && userInterface->isGamePaused(); }
+
 void GameManager::readTypedText() {
     const Input& input = world().input();
     if (input.inputString().empty()) return;
+    // Behind the pause and lose screens the duel is hidden and its timers stand: a letter typed there would
+    // score unseen, and a shortcut would spend gold the player cannot watch go.
+    if (clockStopped()) return;
     if (!keyboardDetected) ChangePowerupTitles(false);
     // A shortcut digit is a command, never a letter of the word.
     if (input.getKeyDown(KeyCode::Digit1)) {
@@ -167,6 +172,8 @@ void GameManager::readTypedText() {
 }
 
 void GameManager::compareWord(std::string newLetter) {
+    // Left as it stands, so the word and what was typed of it come back with the game.
+    if (clockStopped()) return;
     if (waitingForEnemy || !currentEnemy) {
         resetInputField();
         return;

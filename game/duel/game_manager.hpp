@@ -98,7 +98,16 @@ class GameManager : public Component {
     bool learnTabletOrPhone();
     void calculateScreenAspect();
 
+    // " (1)" to " (4)" for the commands upgrade, repair, mortar and slow-down once a hardware keyboard was
+    // seen, else "": every writer of a command title adds it, so the numbers stay with the titles.
+    std::string shortcutHint(std::int32_t command) const;
+
   private:
+    // Set with the first hints, before keyboardDetected in the frame of the first key, so that a shortcut
+    // in that same frame already writes its title with the number.
+    bool shortcutHintsShown = false;
+
+    bool clockStopped() const;
     void chooseNewWord();
     UnitController* findSuitableEnemy();
     void archersFire();

@@ -1,6 +1,7 @@
 // The devices side of the duel: the shortcut numbers a hardware keyboard brings, the small-or-large screen
 // test and the camera fit.
 #include <cmath>
+#include <iterator>
 
 #include "game/duel/game_manager.hpp"
 #include "platform/core/world.hpp"
@@ -31,9 +32,15 @@ void GameManager::ChangePowerupTitles(bool fromLanguage) {
     // From the intake (false) only until a keyboard is seen; from the text binding (true), which has just
     // rewritten the titles, only once one has been seen.
     if (fromLanguage != keyboardDetected) return;
+    shortcutHintsShown = true;
     for (const PowerupTitle& title : POWERUP_TITLES)
         if (GameObject* o = world().find(title.path))
             if (Text* label = o->getComponent<Text>()) label->text += title.shortcut;
+}
+
+std::string GameManager::shortcutHint(std::int32_t command) const {
+    if (!shortcutHintsShown || command < 0 || command >= static_cast<std::int32_t>(std::size(POWERUP_TITLES))) return {};
+    return POWERUP_TITLES[static_cast<std::size_t>(command)].shortcut;
 }
 
 bool GameManager::learnTabletOrPhone() {

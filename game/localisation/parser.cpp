@@ -40,6 +40,9 @@ void Parser::describe(Fields& f) {
     f.value("endPanelElements", endPanelElements);
     f.value("errors", errors);
     f.value("currentLanguage", currentLanguage);
+    f.value("ratingQuestion", ratingQuestion);
+    f.value("achievementsTitle", achievementsTitle);
+    f.value("achievementsClose", achievementsClose);
 }
 
 void Parser::operations(Operations& o) { o.add("setLanguage", &Parser::setLanguageIndex); }
@@ -90,9 +93,43 @@ void Parser::parseXML() {
         tables[s].resize(section.capacity);
         for (std::size_t i = 0; i < nodes.size(); ++i) tables[s][i] = nodes[i].innerText();
     }
+    parseServicesXML();
     for (std::size_t s = 0; s < std::size(SECTIONS); ++s) this->*SECTIONS[s].table = std::move(tables[s]);
 
     if (WordBank* bank = world().findObjectOfType<WordBank>(true)) bank->setWordBank();
+}
+
+std::string Parser::achievementName(const std::string& id) const {
+    for (const auto& [key, name] : achievementNames)
+        if (key == id) return name;
+    return id;
+}
+
+void Parser::parseServicesXML() {
+    const std::string resource = currentLanguageDir + "/" + currentLanguageDir + "_services";
+    const Resources& resources = *world().services().resources;
+    // Only the shipped languages carry one; a language without it keeps the texts it has.
+    if (!resources.locate(resource, {".xml"})) return;
+    const std::string fileName = resources.displayName(resource, {".xml"});
+    const XmlDocument document = XmlDocument::parse(resources.text(resource), fileName);
+    const XmlElement root = document.documentElement();
+    if (root.name() != "Services") throw ResourceError(fileName, root.line(), "the document element must be <Services>");
+    auto one = [&](const char* path) {
+        const auto nodes = document.select(path);
+        if (nodes.size() != 1) throw ResourceError(fileName, 0, std::string(path) + " must appear exactly once");
+        return nodes[0].innerText();
+    };
+    std::string question = one("/Services/RatingPrompt/Question");
+    std::string title = one("/Services/Achievements/Title");
+    std::string close = one("/Services/Achievements/Close");
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const XmlElement& e : document.select("/Services/Achievements/Names")) {
+        for (const XmlElement& name : e.children()) names.emplace_back(name.name(), name.innerText());
+    }
+    ratingQuestion = std::move(question);
+    achievementsTitle = std::move(title);
+    achievementsClose = std::move(close);
+    achievementNames = std::move(names);
 }
 
 }  // namespace wh

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ class Parser : public Component {
     std::vector<std::string> errors = std::vector<std::string>(6);
     Language currentLanguage = Language::ENGLISH;
 
+    // The texts of the platform services' overlays, from the language's own services file beside its UI
+    // strings (ENG/ENG_services): the rating prompt's question and the achievements view. The UI-strings
+    // file keeps its six fixed tables. English until a language with the file is loaded.
+    std::string ratingQuestion = "Enjoying Wordhold? Rate it in the store!";
+    std::string achievementsTitle = "Achievements";
+    std::string achievementsClose = "OK";
+    // By achievement identifier, in the order of the services file.
+    std::vector<std::pair<std::string, std::string>> achievementNames;
+    // The shown name of an achievement; the identifier itself when the file does not name it.
+    std::string achievementName(const std::string& id) const;
+
     void describe(Fields& f) override;
     static void operations(Operations& o);
 
@@ -37,6 +49,7 @@ class Parser : public Component {
 
   private:
     void parseXML();
+    void parseServicesXML();
 };
 
 }  // namespace wh

@@ -251,8 +251,9 @@ void UserInterface::setLanguage() {
     };
     const Parser& p = *parser;
     const std::string pay = std::to_string(Helper::NORMAL_ADS_PAY);
-    set("Keyboards/UpgradeButton/Title", p.gamePanelElements[0]);
-    set("Keyboards/RepairButton/Title", p.gamePanelElements[1]);
+    // A running upgrade or repair keeps its stop title: the next press of its button stops it.
+    set("Keyboards/UpgradeButton/Title", p.gamePanelElements[castle && castle->upgrading ? 7 : 0]);
+    set("Keyboards/RepairButton/Title", p.gamePanelElements[castle && castle->repairing ? 7 : 1]);
     set("Keyboards/SlowButton/Title", p.gamePanelElements[2]);
     set("Keyboards/MortarButton/Title", p.gamePanelElements[3]);
     set("GamePanel/Score", p.gamePanelElements[4]);

@@ -1,24 +1,23 @@
 #include "game/services/achievements_view.hpp"
 
+#include "game/localisation/parser.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
-
-std::string AchievementsView::displayName(const std::string& id) {
-    const std::string above = "WORDHOLD_ABOVE_";
-    if (id.rfind(above, 0) == 0) return "Above " + id.substr(above.size()) + " points";
-    if (id == "WORDHOLD_LAST_DEFENSE") return "Last defense";
-    return id;
-}
 
 void AchievementsView::update() {
     GameService& service = *world().services().gameService;
     if (!service.viewRequested() || canvas->enabled()) return;
     const auto states = service.achievements();
+    // Written at each opening, so the view speaks the language chosen since it last showed.
+    const Parser* parser = world().findObjectOfType<Parser>(true);
+    auto name = [parser](const std::string& id) { return parser ? parser->achievementName(id) : id; };
+    if (title && parser) title->text = "\u2605 " + parser->achievementsTitle + " \u2605";
+    if (closeLabel && parser) closeLabel->text = parser->achievementsClose;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i]) continue;
         lines[i]->text = i < states.size()
-                             ? (states[i].reached() ? "\u2713  " : "\u2013  ") + displayName(states[i].id)
+                             ? (states[i].reached() ? "\u2713  " : "\u2013  ") + name(states[i].id)
                              : std::string();
     }
     canvas->setEnabled(true);

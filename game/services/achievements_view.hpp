@@ -14,17 +14,20 @@ class AchievementsView : public Component {
   public:
     Ref<Canvas> canvas;
     std::vector<Ref<Text>> lines;
+    Ref<Text> title;
+    Ref<Text> closeLabel;
 
     void describe(Fields& f) override {
         f.ref("canvas", canvas);
         f.ref("lines", lines);
+        f.ref("title", title);
+        f.ref("closeLabel", closeLabel);
     }
     static void operations(Operations& o) { o.add("close", &AchievementsView::close); }
 
     void update() override;
     void close();
-    // "WORDHOLD_ABOVE_10000" reads "Above 10000 points".
-    static std::string displayName(const std::string& id);
+
 };
 
 }  // namespace wh

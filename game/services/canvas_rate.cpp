@@ -1,6 +1,7 @@
 #include "game/services/canvas_rate.hpp"
 
 #include "game/build_settings.hpp"
+#include "game/localisation/parser.hpp"
 #include "platform/core/world.hpp"
 
 namespace wh {
@@ -10,6 +11,8 @@ std::string CanvasRate::storeLink() { return std::string("market://details?id=")
 void CanvasRate::Show() {
     SettingsStore& settings = *world().services().settings;
     if (settings.hasKey("ratingasked")) return;
+    if (question)
+        if (const Parser* parser = world().findObjectOfType<Parser>(true)) question->text = parser->ratingQuestion;
     canvas->setEnabled(true);
     // Stored before the player answers, so the prompt never comes back, whatever happens next.
     settings.setInt("ratingasked", 1);

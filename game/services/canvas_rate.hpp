@@ -3,6 +3,7 @@
 #include "platform/core/operations.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/text.hpp"
 
 namespace wh {
 
@@ -10,8 +11,12 @@ namespace wh {
 class CanvasRate : public Component {
   public:
     Ref<Canvas> canvas;
+    Ref<Text> question;  // the prompt's question, in the current language when it shows
 
-    void describe(Fields& f) override { f.ref("canvas", canvas); }
+    void describe(Fields& f) override {
+        f.ref("canvas", canvas);
+        f.ref("question", question);
+    }
     static void operations(Operations& o) {
         o.add("Show", &CanvasRate::Show);
         o.add("ClickYes", &CanvasRate::ClickYes);

@@ -16,7 +16,7 @@ TEST(CastleStart, ShowsAFullBarAndThePricesAndSetsTheUpgradeTitle) {
     EXPECT_EQ(f.label("UpgradeButton/Cost"), "200");
     EXPECT_EQ(f.label("MortarButton/Cost"), "100");
     EXPECT_EQ(f.label("SlowButton/Cost"), "50");
-    EXPECT_EQ(f.label("RepairButton/Cost"), "1");  // the scene's own text
+    EXPECT_EQ(f.label("RepairButton/Cost"), "0");  // full health: nothing to mend, nothing to pay
     EXPECT_FLOAT_EQ(f.fill("UpgradeButton/Tint"), 0.0f);
 }
 

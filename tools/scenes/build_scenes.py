@@ -92,7 +92,8 @@ def achievements_canvas():
     return obj("AchievementsCanvas", components=[
         {"type": "Canvas", "sortOrder": 20, "enabled": False}, scaler(),
         {"type": "AchievementsView", "canvas": "AchievementsCanvas",
-         "lines": [f"AchievementsCanvas/Panel/Line{i + 1}" for i in range(5)]}],
+         "lines": [f"AchievementsCanvas/Panel/Line{i + 1}" for i in range(5)],
+         "title": "AchievementsCanvas/Panel/Title", "closeLabel": "AchievementsCanvas/Panel/Close/Label"}],
         children=[obj("Shade", stretch(), [image(color=[0, 0, 0, 0.55])]),
                   obj("Panel", rect((0.5, 0.5), size=(1100, 760)), [image("art/ui_panel")],
                       [label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(900, 90), offset=(0, -40)),
@@ -353,15 +354,17 @@ def castle():
 
 
 def rate_canvas():
+    """The rating prompt is modal: its shade takes every press, and its box sits above the lose screen's
+    buttons, so a press meant for one of them (the last defense, just as the castle falls) meets the
+    shade and answers nothing."""
     return obj("RateCanvas", components=[{"type": "Canvas", "sortOrder": 30, "enabled": False}, scaler()], children=[
         obj("Shade", stretch(), [image(color=[0, 0, 0, 0.5])]),
-        obj("Frame", rect((0.5, 0.5), size=(1000, 520)), [image("art/ui_panel")], [
-            obj("Stars", rect((0.5, 1), pivot=(0.5, 1), size=(300, 100), offset=(0, -40)), [image("art/icon_star", raycast=False)]),
-            label("Question", rect((0.5, 0.5), size=(860, 160), offset=(0, 30)),
-                  "Enjoying Wordhold? Rate it in the store!", 46, DARK, bold=True),
-            icon_button("Yes", rect((0.5, 0), pivot=(0.5, 0), size=(200, 140), offset=(-150, 40)),
+        obj("Frame", rect((0.5, 0.5), size=(1000, 480), offset=(0, 250)), [image("art/ui_panel")], [
+            obj("Stars", rect((0.5, 1), pivot=(0.5, 1), size=(240, 80), offset=(0, -30)), [image("art/icon_star", raycast=False)]),
+            label("Question", rect((0.5, 1), pivot=(0.5, 1), size=(860, 150), offset=(0, -115)), "", 46, DARK, bold=True),
+            icon_button("Yes", rect((0.5, 0), pivot=(0.5, 0), size=(200, 130), offset=(-150, 40)),
                         binding("Rating", "CanvasRate", "ClickYes"), "art/icon_check"),
-            icon_button("No", rect((0.5, 0), pivot=(0.5, 0), size=(200, 140), offset=(150, 40)),
+            icon_button("No", rect((0.5, 0), pivot=(0.5, 0), size=(200, 130), offset=(150, 40)),
                         binding("Rating", "CanvasRate", "ClickNo"), "art/icon_close")])])
 
 
@@ -382,7 +385,7 @@ def game_scene():
                                         "floatingBonusText": "templates/floating_bonus"}]),
         game_canvas(),
         obj("Leaderboard", components=[{"type": "Leaderboard"}]),
-        obj("Rating", components=[{"type": "CanvasRate", "canvas": "RateCanvas"}]),
+        obj("Rating", components=[{"type": "CanvasRate", "canvas": "RateCanvas", "question": "RateCanvas/Frame/Question"}]),
         rate_canvas(),
         achievements_canvas(),
     ]}
