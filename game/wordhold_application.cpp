@@ -55,6 +55,12 @@ Application wordholdApplication() {
                           "WORDHOLD_ABOVE_50000", "WORDHOLD_LAST_DEFENSE"};
     app.registerTypes = registerGameTypes;
     app.registerCommands = registerTypistBot;
+    // What the game cannot start without, and so what ends it at boot when damaged: these scenes and
+    // everything they name (templates, animations, art, sounds that are missing). What it goes on
+    // without, saying so once: a language whose strings or word lists do not load (the arrows skip it;
+    // only when no language loads does the game end), a sound or music that does not decode (silent),
+    // a damaged settings or achievements file (set aside, defaults).
+    app.requiredScenes = {"Boot", "Menu", "Game"};
     return app;
 }
 

@@ -33,8 +33,14 @@ void WordBank::setWordBank() {
     for (int n = 3; n <= 9; ++n) {
         const std::string resource = dir + "/" + dir + "_" + std::to_string(n);
         const std::string fileName = resources.displayName(resource, {".txt"});
-        const std::string text = resources.text(resource);
+        std::string text = resources.text(resource);
         if (!isValidUtf8(text)) throw ResourceError(fileName, 0, "not UTF-8 text");
+        // Most editors end a file with a line end; one after the last word is taken as the end of that
+        // word's line, not as an empty word. Any other empty line is still a fault.
+        if (text.ends_with("\r\n"))
+            text.resize(text.size() - 2);
+        else if (text.ends_with('\n'))
+            text.pop_back();
         std::vector<std::u16string>& words = loaded[n - 3];
         std::size_t start = 0;
         int line = 1;
@@ -44,9 +50,7 @@ void WordBank::setWordBank() {
             const std::u16string& word = words.back();
             // A piece that is empty, or only the carriage return of a Windows line end, is an empty line
             // (or a line end after the last word): it would hand an enemy a word nobody can type.
-            if (word.empty() || word == u"\r")
-                throw ResourceError(fileName, line,
-                                    end == std::string::npos ? "line end after the last word" : "empty line");
+            if (word.empty() || word == u"\r") throw ResourceError(fileName, line, "empty line");
             if (end == std::string::npos) break;
             start = end + 1;
             ++line;

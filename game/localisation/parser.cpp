@@ -1,5 +1,7 @@
 #include "game/localisation/parser.hpp"
 
+#include <optional>
+
 #include "game/duel/word_bank.hpp"
 #include "platform/core/world.hpp"
 #include "platform/services/errors.hpp"
@@ -53,11 +55,52 @@ void Parser::setLanguageIndex(int language) {
 }
 
 void Parser::setLanguage(Language language) {
+    // A language whose files fail half-way must not leave its strings with another's words.
+    const Language oldLanguage = currentLanguage;
+    std::string oldDir = currentLanguageDir;
+    std::string oldName = currentLanguageName;
     currentLanguage = language;
     const auto index = static_cast<std::size_t>(language);
     currentLanguageDir = languageDirs.at(index);
     currentLanguageName = languageNames.at(index);
-    parseXML();
+    try {
+        parseXML();
+    } catch (const ResourceError&) {
+        currentLanguage = oldLanguage;
+        currentLanguageDir = std::move(oldDir);
+        currentLanguageName = std::move(oldName);
+        // The texts of the language before, in case some were replaced before the failure; it loaded a
+        // moment ago, and if it no longer does, what is in memory stays.
+        if (!currentLanguageDir.empty()) {
+            try {
+                parseXML();
+            } catch (const ResourceError&) {
+            }
+        }
+        throw;
+    }
+}
+
+Language Parser::selectLoadable(Language wanted, int direction) {
+    std::optional<ResourceError> first;
+    for (int step = 0; step < Helper::NUMBER_OF_LANGUAGES; ++step) {
+        const int index = ((static_cast<int>(wanted) + step * direction) % Helper::NUMBER_OF_LANGUAGES +
+                           Helper::NUMBER_OF_LANGUAGES) %
+                          Helper::NUMBER_OF_LANGUAGES;
+        const auto language = static_cast<Language>(index);
+        try {
+            setLanguage(language);
+            return language;
+        } catch (const ResourceError& e) {
+            if (!first) first = e;
+            if (!reportedBroken_[static_cast<std::size_t>(index)]) {
+                reportedBroken_[static_cast<std::size_t>(index)] = true;
+                world().log().write("language " + languageNames[static_cast<std::size_t>(index)] +
+                                    " skipped: " + e.what());
+            }
+        }
+    }
+    throw ResourceError("", 0, std::string("no language loads; the first one failed with ") + first->what());
 }
 
 Language Parser::learnLanguage(const std::string& systemLanguage) {
@@ -79,6 +122,7 @@ void Parser::parseXML() {
 
     // Build every table first, so a file that fails leaves the current language's texts in place.
     std::vector<std::string> tables[std::size(SECTIONS)];
+    // The word lists load before any table is replaced, so a broken list leaves these texts as they were.
     for (std::size_t s = 0; s < std::size(SECTIONS); ++s) {
         const Section& section = SECTIONS[s];
         const auto nodes = document.select(section.path);
@@ -94,9 +138,8 @@ void Parser::parseXML() {
         for (std::size_t i = 0; i < nodes.size(); ++i) tables[s][i] = nodes[i].innerText();
     }
     parseServicesXML();
-    for (std::size_t s = 0; s < std::size(SECTIONS); ++s) this->*SECTIONS[s].table = std::move(tables[s]);
-
     if (WordBank* bank = world().findObjectOfType<WordBank>(true)) bank->setWordBank();
+    for (std::size_t s = 0; s < std::size(SECTIONS); ++s) this->*SECTIONS[s].table = std::move(tables[s]);
 }
 
 std::string Parser::achievementName(const std::string& id) const {

@@ -41,7 +41,13 @@ class Parser : public Component {
     void describe(Fields& f) override;
     static void operations(Operations& o);
 
+    // Loads the language's strings and word lists. Throws ResourceError when one of its files does not
+    // load, leaving the language that was loaded before in place, strings and words alike.
     void setLanguage(Language language);
+    // The language the game can show: `wanted` when its files load, else the next one that loads, stepping
+    // by `direction` (+1 or -1). A skipped language is logged once per run. Throws the first failure
+    // when no language loads at all, for then the game has nothing to show.
+    Language selectLoadable(Language wanted, int direction);
     // The game's language for the device's system language (an ISO 639 code such as "de").
     static Language learnLanguage(const std::string& systemLanguage);
     // Callable from scripts with a language index.
@@ -50,6 +56,8 @@ class Parser : public Component {
   private:
     void parseXML();
     void parseServicesXML();
+
+    std::array<bool, 6> reportedBroken_{};
 };
 
 }  // namespace wh

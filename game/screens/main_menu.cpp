@@ -50,6 +50,12 @@ Language stepLanguage(World& world, bool left) {
     return static_cast<Language>(language);
 }
 
+Language stepToLoadableLanguage(World& world, Parser& parser, bool left) {
+    const Language shown = parser.selectLoadable(stepLanguage(world, left), left ? -1 : 1);
+    world.services().settings->setInt("Language", static_cast<std::int32_t>(shown));
+    return shown;
+}
+
 }  // namespace audio_switches
 
 void MainMenu::describe(Fields& f) {
@@ -74,7 +80,8 @@ void MainMenu::operations(Operations& o) {
 
 void MainMenu::start() {
     parser = world().findObjectOfType<Parser>(true);
-    parser->setLanguage(audio_switches::storedLanguage(world()));
+    // The stored choice stays as it is when its files are damaged: the player gets it back once they load.
+    parser->selectLoadable(audio_switches::storedLanguage(world()), 1);
     world().findObjectOfType<WordBank>(true)->setWordBank();
     setLanguage();
     SettingsStore& settings = *world().services().settings;
@@ -117,7 +124,7 @@ void MainMenu::setLanguage() {
 }
 
 void MainMenu::clickChangeLanguage(bool left) {
-    parser->setLanguage(audio_switches::stepLanguage(world(), left));
+    audio_switches::stepToLoadableLanguage(world(), *parser, left);
     world().findObjectOfType<WordBank>(true)->setWordBank();
     setLanguage();
 }

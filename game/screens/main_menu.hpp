@@ -7,6 +7,7 @@
 
 namespace wh {
 
+class Parser;
 class Text;
 
 // The menu scene's controller: shows the stored language's labels and the best score, cycles the
@@ -52,6 +53,8 @@ Language storedLanguage(World& world);
 std::int32_t flipped(World& world, const char* key);
 // Steps the stored language left or right, wrapping at both ends, and stores it.
 Language stepLanguage(World& world, bool left);
+// The next language in that direction whose files load (a damaged one is skipped), stored and selected.
+Language stepToLoadableLanguage(World& world, Parser& parser, bool left);
 }  // namespace audio_switches
 
 // A descendant by name at any depth, inactive ones included.

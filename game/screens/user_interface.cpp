@@ -239,7 +239,7 @@ void UserInterface::changeSound(std::int32_t soundEnabledInt) {
 }
 
 void UserInterface::clickChangeLanguage(bool left) {
-    parser->setLanguage(audio_switches::stepLanguage(world(), left));
+    audio_switches::stepToLoadableLanguage(world(), *parser, left);
     world().findObjectOfType<WordBank>(true)->setWordBank();
     setLanguage();
 }

@@ -53,7 +53,10 @@ void Animator::operations(Operations& o) {
 
 void Animator::describe(Fields& f) {
     f.asset("controller", controller);
-    if (f.mode() == Fields::Mode::Read) sync();
+    if (f.mode() == Fields::Mode::Read) {
+        checkEvents();
+        sync();
+    }
     State& s = *state_;
     std::string stateName = currentState();
     float time = s.time;
@@ -177,6 +180,19 @@ bool Animator::fireEvents(float from, float to, bool inclusive, unsigned generat
         if (interrupted(generation)) return false;
     }
     return true;
+}
+
+void Animator::checkEvents() const {
+    if (!controller.data) return;
+    for (const ControllerState& state : controller.data->states)
+        for (const AnimationEvent& event : state.clip.events) {
+            bool heard = false;
+            for (const auto& c : gameObject().components())
+                if (c->type().operations.find(event.call)) heard = true;
+            if (!heard)
+                throw FieldError("state '" + state.name + "' calls '" + event.call +
+                                 "', which no component of this object has");
+        }
 }
 
 void Animator::callOperation(const std::string& name) {

@@ -56,6 +56,9 @@ class Animator : public Component {
     void bindTargets();
     bool fireEvents(float from, float to, bool inclusive, unsigned generation);
     void callOperation(const std::string& name);
+    // Every event of every state names an operation that a component of this object has: checked when the
+    // controller is read, so a typo fails the scene's load instead of being missed at play time.
+    void checkEvents() const;
     bool applyPose(unsigned generation);
     void checkTransitions(bool wrapped);
     bool interrupted(unsigned generation) const;

@@ -29,6 +29,7 @@
 #include <sstream>
 
 #include "platform/core/world.hpp"
+#include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 
 namespace wh {
@@ -227,11 +228,6 @@ class ControllerReader {
     std::string path_;
 };
 
-int lineOfByte(const std::string& text, std::size_t byte) {
-    const std::size_t end = std::min(byte, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-}
-
 }  // namespace
 
 float AnimationCurve::sample(float t) const {
@@ -259,22 +255,14 @@ int AnimatorController::stateIndex(std::string_view name) const {
 
 std::shared_ptr<AnimatorController> parseAnimatorController(const std::string& text, const std::string& file,
                                                             const std::string& path) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw ResourceError(file, lineOfByte(text, e.byte), e.what());
-    }
+    const Json root = parseJsonData(text, file);
     return ControllerReader(file, path).read(root);
 }
 
 std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::load(World& world, const std::string& path) {
     const std::string file = (world.options().sceneRoot / (path + ".json")).string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ResourceError(file, 0, "missing animator controller '" + path + "'");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseAnimatorController(text.str(), file, path);
+    if (!std::filesystem::exists(file)) throw ResourceError(file, 0, "missing animator controller '" + path + "'");
+    return parseAnimatorController(readDataFile(file, file), file, path);
 }
 
 }  // namespace wh

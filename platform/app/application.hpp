@@ -18,6 +18,9 @@ struct Application {
     std::vector<std::string> achievementIds;
     std::function<void(World&)> registerTypes;
     std::function<void(ScriptDriver&)> registerCommands;
+    // The scenes that the build list must hold, the boot scene first; checked before the first load.
+    // Each scene then checks everything it names when it loads.
+    std::vector<std::string> requiredScenes;
 };
 
 // The folder that holds build.json and the scene files, beside the executable when installed or built.

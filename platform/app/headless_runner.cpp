@@ -4,8 +4,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/app/failure_policy.hpp"
 #include "platform/app/script.hpp"
 #include "platform/core/world.hpp"
+#include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 
 namespace wh {
@@ -33,19 +35,19 @@ class TemporaryDirectory {
 }  // namespace
 
 int runHeadless(const Application& app, const CommandLine& options, const std::filesystem::path& executable) {
-    std::ifstream file(options.script, std::ios::binary);
-    if (!file) {
-        std::cerr << "wordhold: cannot read script " << options.script << '\n';
+    std::string text;
+    try {
+        text = readDataFile(options.script, options.script);
+    } catch (const ResourceError& e) {
+        std::cerr << "wordhold: cannot read script " << e.what() << '\n';
         return 2;
     }
-    std::stringstream text;
-    text << file.rdbuf();
 
     ScriptDriver driver;
     if (app.registerCommands) app.registerCommands(driver);
     std::vector<ScriptCommand> commands;
     try {
-        commands = driver.parse(text.str());
+        commands = driver.parse(text);
     } catch (const ScriptError& e) {
         std::cerr << options.script << ": " << e.what() << '\n';
         return 2;
@@ -62,17 +64,22 @@ int runHeadless(const Application& app, const CommandLine& options, const std::f
     try {
         world = createWorld(app, options, executable, dataDirectory,
                             options.systemLanguage.empty() ? "en" : options.systemLanguage);
+        checkRequiredFiles(*world, app);
+    } catch (const ResourceError& e) {
+        return endForDamagedFile(e.what(), false);
     } catch (const std::exception& e) {
         std::cerr << "wordhold: " << e.what() << '\n';
         return 3;
     }
     // The device is configured before the game boots, as a phone is before the app starts.
     if (int code = driver.run(*world, device, std::cout, std::cerr); code != 0) return code;
-    if (!boot(*world)) {
-        std::cerr << "wordhold: " << world->lastLoadError() << '\n';
-        return 3;
+    try {
+        if (!boot(*world)) throwIfLoadFailed(*world);
+        world->tick(1.0f / 60.0f);
+        throwIfLoadFailed(*world);
+    } catch (const ResourceError& e) {
+        return endForDamagedFile(e.what(), false);
     }
-    world->tick(1.0f / 60.0f);
     return driver.run(*world, commands, std::cout, std::cerr);
 }
 

@@ -4,9 +4,12 @@
 #include <sstream>
 
 #include "platform/app/dump.hpp"
+#include "platform/app/failure_policy.hpp"
 #include "platform/core/fields.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/data_files.hpp"
+#include "platform/services/errors.hpp"
 
 namespace wh {
 
@@ -16,9 +19,9 @@ using Json = nlohmann::ordered_json;
 
 Json parseJson(const std::string& token) {
     try {
-        return Json::parse(token);
-    } catch (const Json::exception&) {
-        throw std::invalid_argument("not a JSON value: " + token);
+        return parseJsonData(token, "value");
+    } catch (const ResourceError& e) {
+        throw std::invalid_argument("not a JSON value (" + e.message() + "): " + token.substr(0, 80));
     }
 }
 
@@ -223,6 +226,7 @@ void ScriptDriver::RunState::runFrames(long count) {
             driver.frameStep_(world);
         else
             world.tick(dt);
+        throwIfLoadFailed(world);
         if (world.quitRequested()) quit = true;
     }
 }
@@ -236,6 +240,11 @@ int ScriptDriver::run(World& world, const std::vector<ScriptCommand>& commands, 
         } catch (const ExpectationFailed& e) {
             err << "script:" << command.line << ": expect failed: " << e.what() << '\n';
             return 1;
+        } catch (const ResourceError& e) {
+            // A file the game needed, not the script, is at fault: the run ends as it would without one.
+            err << "script:" << command.line << ": " << command.name << ": the game stopped\n";
+            err << "wordhold: " << e.what() << '\n';
+            return EXIT_DAMAGED_FILE;
         } catch (const std::exception& e) {
             err << "script:" << command.line << ": " << command.name << ": " << e.what() << '\n';
             return 3;
@@ -324,8 +333,13 @@ void ScriptDriver::addBuiltins() {
             else
                 s.world.loadScene(scene);
             if (!s.world.lastLoadError().empty()) throw CommandFailed(s.world.lastLoadError());
-            s.runFrames(1);  // the load takes effect at the end of this frame
-            if (!s.world.lastLoadError().empty()) throw CommandFailed(s.world.lastLoadError());
+            try {
+                s.runFrames(1);  // the load takes effect at the end of this frame
+            } catch (const ResourceError& e) {
+                // The script asked for this scene: its failure is the command's.
+                if (!s.world.lastLoadError().empty()) throw CommandFailed(s.world.lastLoadError());
+                throw;
+            }
             s.runFrames(1);  // and the new scene has its first frame
         },
         true);
@@ -339,7 +353,7 @@ void ScriptDriver::addBuiltins() {
         [object](RunState& s, const ScriptCommand& c) {
             GameObject& target = object(s, c.args[0]);
             const auto [type, field] = splitMember(c.args[1]);
-            const Json in = {{field, Json::parse(c.args[2])}};
+            const Json in = {{field, parseJson(c.args[2])}};
             const FieldContext context = worldContext(s.world);
             Fields reader = Fields::reader(in, context);
             if (type == "GameObject") {
@@ -367,7 +381,7 @@ void ScriptDriver::addBuiltins() {
             const Operations::Entry* entry = component->type().operations.find(operation);
             if (!entry) throw CommandFailed(type + " has no operation " + operation);
             Json args = Json::array();
-            for (std::size_t i = 2; i < c.args.size(); ++i) args.push_back(Json::parse(c.args[i]));
+            for (std::size_t i = 2; i < c.args.size(); ++i) args.push_back(parseJson(c.args[i]));
             entry->invoke(*component, args, worldContext(s.world));
         });
     addCommand(
@@ -386,7 +400,7 @@ void ScriptDriver::addBuiltins() {
         [object](RunState& s, const ScriptCommand& c) {
             GameObject& target = object(s, c.args[0]);
             const auto [type, field] = splitMember(c.args[1]);
-            const Json expected = {{field, Json::parse(c.args[2])}};
+            const Json expected = {{field, parseJson(c.args[2])}};
             const FieldContext context = worldContext(s.world);
             Fields comparer = Fields::comparer(expected, context);
             Json actual = Json::object();

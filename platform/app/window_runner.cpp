@@ -8,11 +8,13 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/app/failure_policy.hpp"
 #include "platform/app/script.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/render_stage.hpp"
 #include "platform/render/sdl_render_backend.hpp"
 #include "platform/render/sdl_renderer_setup.hpp"
+#include "platform/services/errors.hpp"
 #include "platform/services/settings_store.hpp"
 #include "platform/services/system_language.hpp"
 
@@ -274,6 +276,9 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
             sdl.renderer,
             SdlRenderOptions{fonts.regular, fonts.bold, {}, [w](std::string_view line) { w->log().write(line); }});
         world->stage<RenderStage>()->setBackend(std::move(backend));
+        checkRequiredFiles(*world, app);
+    } catch (const ResourceError& e) {
+        return endForDamagedFile(e.what(), true);
     } catch (const std::exception& e) {
         std::cerr << "wordhold: " << e.what() << '\n';
         return 3;
@@ -284,9 +289,10 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
     ScreenTracker screen(sdl.window, sdl.renderer, options.dpi);
     screen.update(*world);
     SDL_StartTextInput();
-    if (!boot(*world)) {
-        std::cerr << "wordhold: " << world->lastLoadError() << '\n';
-        return 3;
+    try {
+        if (!boot(*world)) throwIfLoadFailed(*world);
+    } catch (const ResourceError& e) {
+        return endForDamagedFile(e.what(), true);
     }
 
     const bool screenshot = !options.screenshot.empty();
@@ -311,9 +317,12 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
             const std::uint64_t drawnBefore = stage.stats().frames;
             // A screenshot is of the game as it stands after N frames of 1/60 s, however fast they ran.
             world->tick(screenshot ? SCREENSHOT_FRAME_TIME : dt);
+            throwIfLoadFailed(*world);
             if (screenshot && frame >= options.frames) break;
             if (!screenshot) pacer.wait(stage.stats().frames != drawnBefore);
         }
+    } catch (const ResourceError& e) {
+        return endForDamagedFile(e.what(), true);
     } catch (const std::exception& e) {
         std::cerr << "wordhold: " << e.what() << '\n';
         return 3;

@@ -20,7 +20,13 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::load(World& world, const std:
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->file = *file;
-    clip->length = static_cast<float>(readAudioLength(*file));
+    // A sound is never worth ending the game for: a file that is there but does not decode plays as
+    // silence, said once here (the backend will not be able to decode it either).
+    try {
+        clip->length = static_cast<float>(readAudioLength(*file));
+    } catch (const ResourceError& e) {
+        world.log().write(std::string("audio: ") + e.what() + "; it stays silent");
+    }
     clip->streamed = path.starts_with(STREAMED_FOLDER);
     return clip;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/fields.hpp"
 #include "platform/core/world.hpp"
+#include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 
 namespace wh {
@@ -50,6 +51,11 @@ GameObject* SceneBuilder::build(const Json& entry, Transform* parent, bool templ
 }
 
 GameObject* SceneBuilder::buildObject(const Json& entry, Transform* parent, GameObject* base, bool selfIsBase) {
+    // Also what stops a template that names itself among its children.
+    int depth = 0;
+    for (const Transform* t = parent; t; t = t->parent()) ++depth;
+    if (depth >= MAX_OBJECT_DEPTH)
+        fail(&parent->gameObject(), "children nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
     if (!entry.is_object()) fail(parent ? &parent->gameObject() : nullptr, "an object entry must be a JSON object");
     const Json* source = &entry;
     std::shared_ptr<const Json> templateData;

@@ -6,6 +6,7 @@
 
 #include "platform/core/fields.hpp"
 #include "platform/core/scene_builder.hpp"
+#include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 
 namespace wh {
@@ -13,16 +14,7 @@ namespace wh {
 namespace {
 
 nlohmann::ordered_json readJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ResourceError(file.string(), 0, "cannot open file");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::ordered_json::parse(text.str());
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        // nlohmann names the line and column in its own message.
-        throw ResourceError(file.string(), 0, e.what());
-    }
+    return parseJsonData(readDataFile(file, file.string()), file.string());
 }
 
 bool updateOrderLess(const Component* a, const Component* b) {
@@ -213,7 +205,18 @@ Prefab World::prefab(const std::string& path) {
     const auto file = options_.sceneRoot / (path + ".json");
     if (!std::filesystem::exists(file)) throw ResourceError(file.string(), 0, "missing template '" + path + "'");
     auto data = std::make_shared<const nlohmann::ordered_json>(readJsonFile(file));
+    // Checked in full the first time a scene names it, so an unknown type, field or reference fails the
+    // scene's load rather than the first instantiate in the middle of a battle. Cached first, so templates
+    // that name each other are checked once.
     templates_.emplace(path, data);
+    try {
+        SceneBuilder check(*this, file.string());
+        check.build(*data, nullptr, true);
+        check.readFields();
+    } catch (...) {
+        templates_.erase(path);
+        throw;
+    }
     return {path, data};
 }
 
@@ -345,8 +348,8 @@ void World::performSceneLoad() {
         for (const auto& entry : scene["objects"]) builder->build(entry, nullptr, false);
         builder->readFields();
     } catch (const std::exception& e) {
+        // Whoever asked for the load reports it: the script driver, or the runner that ends the game.
         lastLoadError_ = e.what();
-        services_.log.write("scene load failed: " + lastLoadError_);
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/services/atomic_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,12 +56,30 @@ std::filesystem::path directoryOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-FileReadResult readWholeFile(const std::filesystem::path& file) {
+FileReadResult readWholeFile(const std::filesystem::path& file, std::uintmax_t limit) {
     FileReadResult result;
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        result.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Unreadable;
+        result.status = errno == ENOENT     ? FileReadStatus::Missing
+                        : errno == EACCES || errno == EPERM ? FileReadStatus::Denied
+                                                            : FileReadStatus::Unreadable;
         result.error = failure("open", errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        result.status = FileReadStatus::Unreadable;
+        result.error = failure("fstat", errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = FileReadStatus::Unreadable;
+        result.error = "not a regular file";
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        result.status = FileReadStatus::Oversized;
+        result.error = std::to_string(info.st_size) + " bytes, more than the " + std::to_string(limit) + " allowed";
         return result;
     }
     char buffer[8192];
@@ -94,12 +113,30 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
     if (!writeAll(fd.get(), content)) return giveUp("write");
     if (::fsync(fd.get()) != 0) return giveUp("fsync");
     if (fd.release() != 0) return giveUp("close");
-    if (::rename(temporary.data(), file.c_str()) != 0) return giveUp("rename");
-    // Without this the rename may not survive a power cut even though the data did.
     FileDescriptor dir(::open(directoryOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) return failure("open directory", errno);
+    if (dir.get() < 0) return giveUp("open directory");
+    // Before: the temporary file's own entry is on disk, so the rename cannot point at nothing after a
+    // power cut. After: the rename itself survives one.
+    if (::fsync(dir.get()) != 0) return giveUp("fsync directory");
+    if (::rename(temporary.data(), file.c_str()) != 0) return giveUp("rename");
     if (::fsync(dir.get()) != 0) return failure("fsync directory", errno);
     return std::nullopt;
+}
+
+int removeStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    constexpr std::size_t SUFFIX = 6;  // mkstemp's XXXXXX
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directoryOf(file), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + SUFFIX || !name.starts_with(prefix)) continue;
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored)) continue;
+        if (std::filesystem::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 MoveAsideResult moveAside(const std::filesystem::path& file) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,7 +10,9 @@ namespace wh {
 
 // Small files that must survive a crash or a power cut at any moment: the settings and the achievements.
 
-enum class FileReadStatus { Ok, Missing, Unreadable };
+// Denied: the permissions forbid reading, which is the owner's choice, not damage. Unreadable: a read
+// error, or something that is not a regular file. Oversized: larger than `limit`, refused before reading.
+enum class FileReadStatus { Ok, Missing, Denied, Unreadable, Oversized };
 
 struct FileReadResult {
     FileReadStatus status = FileReadStatus::Missing;
@@ -17,7 +20,11 @@ struct FileReadResult {
     std::string error;  // why the file could not be read
 };
 
-FileReadResult readWholeFile(const std::filesystem::path& file);
+FileReadResult readWholeFile(const std::filesystem::path& file, std::uintmax_t limit = UINTMAX_MAX);
+
+// Removes the temporary files that a save interrupted by a crash or a kill left beside `file`
+// ("<name>.tmp-XXXXXX"). Returns how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& file);
 
 // Replaces `file` with `content` so that a reader sees the old or the new content, never a mix: a unique
 // temporary file in the same directory is written, flushed to disk and renamed over the old one, then the

@@ -7,6 +7,8 @@ namespace wh {
 namespace {
 
 std::string describe(const std::string& file, int line, const std::string& message) {
+    // A message that already names its file (passed on from a nested load) comes with an empty file.
+    if (file.empty()) return message;
     std::string text = file;
     if (line > 0) {
         text += ':';

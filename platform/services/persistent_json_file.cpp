@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/services/atomic_file.hpp"
+#include "platform/services/data_files.hpp"
+#include "platform/services/errors.hpp"
 #include "platform/services/log.hpp"
 
 namespace wh {
@@ -12,9 +14,12 @@ PersistentJsonFile::PersistentJsonFile(std::filesystem::path file, Log& log, std
     : file_(std::move(file)), log_(log), what_(std::move(what)) {}
 
 nlohmann::json PersistentJsonFile::load(const std::function<std::string(const nlohmann::json&)>& validate) {
-    const FileReadResult read = readWholeFile(file_);
+    // What an interrupted save left behind holds nothing the file itself does not: the rename never
+    // happened. Quietly, since nothing was lost.
+    removeStaleTemporaries(file_);
+    const FileReadResult read = readWholeFile(file_, MAX_SAVED_FILE_BYTES);
     if (read.status == FileReadStatus::Missing) return nlohmann::json::object();
-    if (read.status == FileReadStatus::Unreadable) {
+    if (read.status == FileReadStatus::Denied) {
         saving_ = false;
         log_.write(what_ + ": cannot read " + file_.string() + " (" + read.error +
                    "); changes are kept in memory only");
@@ -22,11 +27,18 @@ nlohmann::json PersistentJsonFile::load(const std::function<std::string(const nl
     }
     std::string problem;
     nlohmann::json parsed;
-    try {
-        parsed = nlohmann::json::parse(read.content);
-        problem = validate(parsed);
-    } catch (const nlohmann::json::exception& error) {
-        problem = error.what();
+    if (read.status != FileReadStatus::Ok) {
+        // A read error or an absurd size is damage like a parse error; the file is kept for a look.
+        problem = read.error;
+    } else {
+        try {
+            parsed = parsePlainJsonData(read.content, file_.string());
+            problem = validate(parsed);
+        } catch (const ResourceError& error) {
+            problem = error.message();
+        } catch (const nlohmann::json::exception& error) {
+            problem = error.what();
+        }
     }
     if (problem.empty()) return parsed;
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 
 namespace wh {
@@ -65,17 +66,7 @@ std::string Resources::text(std::string_view path) const {
     if (!isSafeResourcePath(path)) throw ResourceError(std::string(path), 0, "invalid resource path");
     const std::optional<Found> found = find(path, {".txt", ".xml", ".json"});
     if (!found) throw ResourceError(std::string(path), 0, "missing resource");
-    std::ifstream in(found->file, std::ios::binary);
-    if (!in) {
-        throw ResourceError(std::string(path), 0,
-                            "unreadable resource " + found->file.string() + ": " + std::strerror(errno));
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        throw ResourceError(std::string(path), 0, "unreadable resource " + found->file.string() + ": read failed");
-    }
-    std::string text = std::move(content).str();
+    std::string text = readDataFile(found->file, found->relative);
     if (text.starts_with(UTF8_BOM)) text.erase(0, UTF8_BOM.size());
     return text;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 #include "platform/services/utf8_codec.hpp"
 #include "platform/services/xml_references.hpp"
@@ -87,6 +88,28 @@ void checkSingleRoot(const detail::XmlSource& source, const std::string& fileNam
     if (roots == 0) throw ResourceError(fileName, 0, "no root element");
 }
 
+// The parser keeps no stack of its own to overflow, but nothing the game reads nests beyond a few levels;
+// a far deeper document is damaged, and refusing it keeps every later walk cheap.
+void checkDepth(const detail::XmlSource& source, const std::string& fileName) {
+    int depth = 0;
+    pugi::xml_node node = source.document.first_child();
+    while (node) {
+        if (node.first_child()) {
+            node = node.first_child();
+            if (++depth > MAX_XML_DEPTH)
+                throw ResourceError(fileName, source.lineAt(node.offset_debug()),
+                                    "elements nested deeper than " + std::to_string(MAX_XML_DEPTH) + " levels");
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (node == source.document) node = pugi::xml_node();
+        }
+        if (node) node = node.next_sibling();
+    }
+}
+
 }  // namespace
 
 std::string XmlElement::name() const { return valid() ? pugi::xml_node(node_).name() : std::string(); }
@@ -132,6 +155,7 @@ XmlDocument XmlDocument::parse(std::string_view text, std::string fileName) {
         throw ResourceError(fileName, line, result.description());
     }
     checkSingleRoot(*source, fileName);
+    checkDepth(*source, fileName);
     resolveReferences(*source, fileName);
     return XmlDocument(std::move(source), std::move(fileName));
 }

@@ -14,6 +14,14 @@ Component* firstOfType(const GameObject& object, const std::string& type) {
 
 }  // namespace
 
+void ButtonBinding::check() const {
+    if (!target) throw FieldError("a binding needs a target object");
+    const Component* component = firstOfType(*target, type);
+    if (!component) throw FieldError("target '" + target->path() + "' has no " + type);
+    if (!component->type().operations.find(operation))
+        throw FieldError(type + " has no operation '" + operation + "'");
+}
+
 void Button::click() {
     World& w = world();
     const FieldContext context{&w, {}};

@@ -20,7 +20,11 @@ struct ButtonBinding {
         f.value("type", type);
         f.value("operation", operation);
         f.value("argument", argument);
+        if (f.mode() == Fields::Mode::Read) check();
     }
+    // A binding that could never run fails where it is written (the scene's load, a script's `set`), not
+    // at the first click. Throws FieldError.
+    void check() const;
 };
 
 // A control in a UI rect. A click (press and release on it) calls its bindings in order when it is

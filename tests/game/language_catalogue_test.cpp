@@ -77,7 +77,7 @@ TEST_F(Catalogue, BrokenFilesFailWithTheFileAndLineAndKeepWhatWasLoaded) {
         const char* message;
     };
     const Case cases[] = {{"EMPTYLINE", "EMPTYLINE/EMPTYLINE_5.txt:2: empty line"},
-                          {"TRAILING", "TRAILING/TRAILING_6.txt:2: line end after the last word"},
+                          {"TWOENDS", "TWOENDS/TWOENDS_6.txt:2: empty line"},
                           {"MISSING", "MISSING/MISSING_8"},
                           {"BADXML", "BADXML/BADXML.xml:3"},
                           {"TOOMANY", "TOOMANY/TOOMANY.xml:"},
@@ -91,6 +91,42 @@ TEST_F(Catalogue, BrokenFilesFailWithTheFileAndLineAndKeepWhatWasLoaded) {
             EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.folder;
         }
     }
+    EXPECT_THAT(bank->words_6, ElementsAre(u"CASTLE"));
+}
+
+// Most editors end a file with a line end: one after the last word ends that word's line.
+TEST_F(Catalogue, OneLineEndAfterTheLastWordEndsItsLine) {
+    useFolder("TRAILING");
+    parser->setLanguage(Language::ENGLISH);
+    EXPECT_THAT(bank->words_6, ElementsAre(u"CASTLE"));
+    EXPECT_THAT(bank->words_3, ElementsAre(u"CAT", u"DOG", u"SUN", u"SKY"));
+}
+
+// A language whose files fail leaves the one before in place, strings and words together; the choice
+// steps on to the next language that loads, and says so once.
+TEST_F(Catalogue, ADamagedLanguageIsSkippedOnceAndNothingLoadsIsAnError) {
+    parser->languageDirs = {"GOOD", "BADXML", "EMPTYLINE", "TRAILING", "MISSING", "NOWHERE"};
+    parser->setLanguage(Language::ENGLISH);
+    const auto menu = parser->mainMenuElements;
+    const std::uint64_t logged = world->log().written();
+    EXPECT_EQ(parser->selectLoadable(Language::GERMAN, 1), Language::PORTUGUES);  // BADXML, EMPTYLINE skipped
+    EXPECT_EQ(parser->currentLanguageDir, "TRAILING");
+    EXPECT_EQ(parser->selectLoadable(Language::SPANISH, -1), Language::ENGLISH);  // EMPTYLINE, BADXML skipped
+    EXPECT_EQ(parser->mainMenuElements, menu);
+    EXPECT_EQ(parser->selectLoadable(Language::RUSSIAN, 1), Language::ENGLISH);   // MISSING, NOWHERE wrap
+    const auto lines = world->log().since(logged);
+    ASSERT_EQ(lines.size(), 4u);  // each damaged language once, however often it was stepped over
+    EXPECT_THAT(lines[0], HasSubstr("BADXML/BADXML.xml:3"));
+
+    parser->languageDirs = {"BADXML", "EMPTYLINE", "MISSING", "NOWHERE", "TOOMANY", "BADXML"};
+    try {
+        parser->selectLoadable(Language::ENGLISH, 1);
+        ADD_FAILURE() << "a catalogue without a loadable language loaded";
+    } catch (const ResourceError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("no language loads"));
+        EXPECT_THAT(e.what(), HasSubstr("BADXML/BADXML.xml:3"));
+    }
+    EXPECT_EQ(parser->currentLanguageDir, "GOOD");  // still what was loaded last
     EXPECT_THAT(bank->words_6, ElementsAre(u"CASTLE"));
 }
 

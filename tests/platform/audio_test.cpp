@@ -84,11 +84,21 @@ void PrintTo(const BrokenClip& c, std::ostream* os) { *os << c.path; }
 
 class BrokenClips : public Audio, public ::testing::WithParamInterface<BrokenClip> {};
 
-TEST_P(BrokenClips, FailTheLoadNamingTheFile) {
+// A path that names no sound is a fault of the scene and fails its load; a file that is there but does not
+// decode is damage the game goes on without: the clip is silent and the log names the file once.
+TEST_P(BrokenClips, AMissingOneFailsTheLoadAndADamagedOneIsSilentNamingTheFile) {
+    const bool missing = std::string_view(GetParam().path) == "sounds/missing";
+    const std::uint64_t logged = world->log().written();
     try {
-        world->asset<AudioClip>(GetParam().path);
-        FAIL() << "loaded " << GetParam().path;
+        const auto loaded = world->asset<AudioClip>(GetParam().path);
+        EXPECT_FALSE(missing) << "loaded " << GetParam().path;
+        EXPECT_EQ(loaded->length, 0.0f);
+        const auto lines = world->log().since(logged);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_THAT(lines[0], HasSubstr(GetParam().expected));
+        EXPECT_THAT(lines[0], HasSubstr("silent"));
     } catch (const std::exception& e) {
+        EXPECT_TRUE(missing) << e.what();
         EXPECT_THAT(e.what(), HasSubstr(GetParam().expected));
     }
 }

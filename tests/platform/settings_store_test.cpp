@@ -244,7 +244,21 @@ TEST_F(SettingsStoreTest, KillingAWriterAtAnyMomentLeavesAReadableFile) {
         const SettingsStore store(file, log);
         EXPECT_EQ(store.getInt("round"), round);
         EXPECT_EQ(log.written(), 0u) << log.since(0).at(0);
+        // Whatever temporary file the kill left behind is gone once the game starts again.
+        EXPECT_EQ(filesIn(dir_), std::vector<fs::path>{"settings.json"}) << "round " << round;
     }
+}
+
+TEST_F(SettingsStoreTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStartAndNothingElse) {
+    const fs::path file = dir_ / "settings.json";
+    writeFile(file, "{\"Language\": 3}");
+    writeFile(dir_ / "settings.json.tmp-a1B2c3", "{\"Lang");
+    writeFile(dir_ / "settings.json.tmp-Zz9yX8", "");
+    writeFile(dir_ / "settings.json.tmp-notes.txt", "not one of ours");
+    writeFile(dir_ / "other.json.tmp-a1B2c3", "not one of ours");
+    const SettingsStore store(file, log_);
+    EXPECT_EQ(store.getInt("Language"), 3);
+    EXPECT_EQ(filesIn(dir_), (std::vector<fs::path>{"other.json.tmp-a1B2c3", "settings.json", "settings.json.tmp-notes.txt"}));
 }
 
 TEST_F(SettingsStoreTest, WorksInANonAsciiDirectory) {
