@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
         std::cerr << "difficulty_bench: " << e.what() << '\n';
         return 2;
     }
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe");
+    // The game's own binary, beside which a build tree keeps the scenes and resources.
+    const std::filesystem::path executable = WORDHOLD_BINARY;
     std::printf("seed %llu, %d wrong letters per hundred, limit %.0f game s\n",
                 static_cast<unsigned long long>(settings.seed), settings.wrong, settings.limit);
     std::printf("%6s %6s %10s %8s %8s %12s %6s %6s %8s  %s\n", "cps", "wave", "game_s", "frames", "wall_s",

@@ -5,6 +5,7 @@
 #include "game/execution_ranks.hpp"
 #include "game/localisation/parser.hpp"
 #include "game/screens/ad_manager.hpp"
+#include "game/screens/background_pause.hpp"
 #include "game/screens/fade_body.hpp"
 #include "game/screens/floating_text.hpp"
 #include "game/screens/main_menu.hpp"
@@ -51,6 +52,9 @@ void registerGameTypes(World& world) {
 
 Application wordholdApplication() {
     Application app;
+    app.name = "Wordhold";
+    app.version = WORDHOLD_VERSION;
+    app.windowIcon = "icons/wordhold-128";
     app.achievementIds = {"WORDHOLD_ABOVE_1000", "WORDHOLD_ABOVE_10000", "WORDHOLD_ABOVE_25000",
                           "WORDHOLD_ABOVE_50000", "WORDHOLD_LAST_DEFENSE"};
     app.registerTypes = registerGameTypes;
@@ -61,6 +65,7 @@ Application wordholdApplication() {
     // only when no language loads does the game end), a sound or music that does not decode (silent),
     // a damaged settings or achievements file (set aside, defaults).
     app.requiredScenes = {"Boot", "Menu", "Game"};
+    app.onBackground = pauseWhenInBackground;
     return app;
 }
 

@@ -18,10 +18,10 @@ std::filesystem::path executablePath(const char* argv0) {
 
 std::filesystem::path findSceneRoot(const std::filesystem::path& executable) {
     const auto dir = executable.parent_path();
-    for (const auto& candidate : {dir / "scenes", dir / ".." / "share" / "wordhold" / "scenes",
-                                  std::filesystem::path(WORDHOLD_SOURCE_DIR) / "scenes"})
+    const std::filesystem::path installed = (dir / ".." / "share" / "wordhold" / "scenes").lexically_normal();
+    for (const auto& candidate : {dir / "scenes", installed})
         if (std::filesystem::exists(candidate / "build.json")) return candidate;
-    return std::filesystem::path(WORDHOLD_SOURCE_DIR) / "scenes";
+    return installed;
 }
 
 std::unique_ptr<World> createWorld(const Application& app, const CommandLine& options,
@@ -50,6 +50,16 @@ bool boot(World& world) {
     return world.lastLoadError().empty();
 }
 
+void runUntilBootHandsOver(World& world, const std::function<void(World&)>& frame) {
+    constexpr int MOST_FRAMES = 600;
+    const std::string bootScene = world.sceneName();
+    frame(world);
+    for (int i = 1; i < MOST_FRAMES && world.sceneName() == bootScene && !world.quitRequested() &&
+                    world.lastLoadError().empty();
+         ++i)
+        frame(world);
+}
+
 int runApplication(int argc, char** argv, const Application& app) {
     CommandLine options;
     try {
@@ -60,6 +70,10 @@ int runApplication(int argc, char** argv, const Application& app) {
     }
     if (options.help) {
         std::cout << commandLineUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << app.name << ' ' << app.version << '\n';
         return 0;
     }
     const auto executable = executablePath(argc > 0 ? argv[0] : nullptr);

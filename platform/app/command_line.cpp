@@ -15,7 +15,11 @@ const char* commandLineUsage() {
            "  --signed-out            play as a player not signed in to the game service\n"
            "  --screenshot FILE       with --frames N: render N frames, save the last as PNG, quit\n"
            "  --frames N\n"
-           "  --headless --script FILE  run a script without a window (see README)\n";
+           "  --script FILE           play a script in the window (see README); the game ends with it\n"
+           "  --keep-open             with --script: keep playing in the window when the script ends\n"
+           "  --headless              with --script: run it without a window, sound or real time\n"
+           "  --help, --version       this text; the game's version\n"
+           "In play: F11 or Alt+Enter toggles full screen; the game pauses when its window loses focus.\n";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -64,13 +68,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             c.screenshot = value(i);
         } else if (a == "--frames") {
             c.frames = static_cast<int>(whole("--frames", value(i)));
+        } else if (a == "--keep-open") {
+            c.keepOpen = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
         } else {
             throw std::invalid_argument("unknown option " + a);
         }
     }
     if (c.headless && c.script.empty()) throw std::invalid_argument("--headless needs --script FILE");
+    if (c.keepOpen && (c.script.empty() || c.headless))
+        throw std::invalid_argument("--keep-open goes with --script FILE in a window");
     if (!c.screenshot.empty() && c.frames <= 0) throw std::invalid_argument("--screenshot needs --frames N");
     return c;
 }

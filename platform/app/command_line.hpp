@@ -20,7 +20,9 @@ struct CommandLine {
     bool signedOut = false;
     std::string screenshot;
     int frames = 0;
+    bool keepOpen = false;  // a window's script: play on when the script ends
     bool help = false;
+    bool version = false;
 };
 
 // Throws std::invalid_argument with a message for the user on a bad option.

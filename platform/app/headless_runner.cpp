@@ -75,7 +75,7 @@ int runHeadless(const Application& app, const CommandLine& options, const std::f
     if (int code = driver.run(*world, device, std::cout, std::cerr); code != 0) return code;
     try {
         if (!boot(*world)) throwIfLoadFailed(*world);
-        world->tick(1.0f / 60.0f);
+        runUntilBootHandsOver(*world, [](World& w) { w.tick(1.0f / 60.0f); });
         throwIfLoadFailed(*world);
     } catch (const ResourceError& e) {
         return endForDamagedFile(e.what(), false);

@@ -10,6 +10,7 @@
 
 #include "platform/app/failure_policy.hpp"
 #include "platform/app/script.hpp"
+#include "platform/app/window_desktop.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/render_stage.hpp"
 #include "platform/render/sdl_render_backend.hpp"
@@ -112,7 +113,8 @@ class ScreenTracker {
     Vec2 pixels_;
 };
 
-void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend) {
+void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend, SDL_Window* window,
+                const Application& app) {
     InputQueue& input = world.pendingInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -125,6 +127,7 @@ void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend) {
                     screen.update(world);
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                     backend.invalidate();
+                handleWindowFocus(e.window, world, app);
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
@@ -136,6 +139,7 @@ void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend) {
                 input.addText(e.text.text);
                 break;
             case SDL_KEYDOWN:
+                if (handleFullscreenKey(window, e.key)) break;
                 if (!e.key.repeat)
                     if (const KeyCode key = keyFromSdl(e.key.keysym.sym); key != KeyCode::None) input.addKey(key);
                 break;
@@ -229,6 +233,8 @@ int runWindowScript(const Application& app, const CommandLine& options, World& w
     }
     if (!ScriptDriver::takeDeviceCommands(commands).empty())
         world.log().write("script: screen and system-language are given by the window here; ignored");
+    runUntilBootHandsOver(world, playFrame);
+    throwIfLoadFailed(world);
     return driver.run(world, commands, std::cout, std::cerr);
 }
 
@@ -249,7 +255,7 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
     sdl.initialised = true;
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    sdl.window = SDL_CreateWindow("Wordhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+    sdl.window = SDL_CreateWindow(app.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                   options.windowHeight, flags);
     if (!sdl.window) {
         std::cerr << "wordhold: cannot open a window: " << SDL_GetError() << '\n';
@@ -283,6 +289,7 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
         std::cerr << "wordhold: " << e.what() << '\n';
         return 3;
     }
+    setWindowIcon(sdl.window, *world->services().resources, app.windowIcon, world->log());
     world->log().write("renderer: " + setup.name + (setup.vsync ? ", vsync" : ", frames paced by sleeping"));
     RenderStage& stage = *world->stage<RenderStage>();
 
@@ -298,7 +305,7 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
     const bool screenshot = !options.screenshot.empty();
     FramePacer pacer(refreshRate(sdl.window), setup.vsync);
     auto playFrame = [&](World& w) {
-        takeEvents(w, screen, stage.backend());
+        takeEvents(w, screen, stage.backend(), sdl.window, app);
         const float dt = pacer.lap();
         const std::uint64_t drawnBefore = stage.stats().frames;
         w.tick(dt);
@@ -307,12 +314,17 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
     if (!options.script.empty()) {
         // A script in a window: its frames are the window's own, paced and with real input, so a test can
         // drive the game with real mouse and key events while the script reports what the game did.
-        const int code = runWindowScript(app, options, *world, stage, playFrame);
-        if (code != 0 || world->quitRequested()) return code;
+        int code = 0;
+        try {
+            code = runWindowScript(app, options, *world, stage, playFrame);
+        } catch (const ResourceError& e) {
+            return endForDamagedFile(e.what(), true);
+        }
+        if (code != 0 || world->quitRequested() || !options.keepOpen) return code;
     }
     try {
         for (int frame = 1; !world->quitRequested(); ++frame) {
-            takeEvents(*world, screen, stage.backend());
+            takeEvents(*world, screen, stage.backend(), sdl.window, app);
             const float dt = pacer.lap();
             const std::uint64_t drawnBefore = stage.stats().frames;
             // A screenshot is of the game as it stands after N frames of 1/60 s, however fast they ran.

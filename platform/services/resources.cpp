@@ -37,11 +37,9 @@ std::vector<std::filesystem::path> Resources::defaultRoots(const std::filesystem
     std::filesystem::path absolute = std::filesystem::absolute(executable, error);
     if (error) absolute = executable;
     const std::filesystem::path dir = absolute.parent_path();
+    // Nothing of the machine the game was built on: a build tree links resources/ beside the binary.
     std::vector<std::filesystem::path> roots{dir / "resources",
                                              (dir / ".." / "share" / "wordhold" / "resources").lexically_normal()};
-#ifdef WORDHOLD_SOURCE_DIR
-    roots.emplace_back(std::filesystem::path(WORDHOLD_SOURCE_DIR) / "resources");
-#endif
     return roots;
 }
 

@@ -87,12 +87,10 @@ TEST_F(ResourcesTest, FindsNonAsciiFileNames) {
     EXPECT_EQ(resources.locate("art/château", {".wav"}), std::nullopt);
 }
 
-TEST_F(ResourcesTest, DefaultRootsStartBesideTheExecutable) {
+// Only places relative to the binary: an installed game must not look into the tree it was built from.
+TEST_F(ResourcesTest, DefaultRootsAreBesideTheExecutableOnly) {
     const std::vector<fs::path> roots = Resources::defaultRoots("/opt/game/bin/wordhold");
-    ASSERT_EQ(roots.size(), 3u);
-    EXPECT_EQ(roots[0], fs::path("/opt/game/bin/resources"));
-    EXPECT_EQ(roots[1], fs::path("/opt/game/share/wordhold/resources"));
-    EXPECT_EQ(roots[2], fs::path(WORDHOLD_SOURCE_DIR) / "resources");
+    EXPECT_EQ(roots, (std::vector<fs::path>{"/opt/game/bin/resources", "/opt/game/share/wordhold/resources"}));
 }
 
 }  // namespace
