@@ -4,6 +4,7 @@
 #include "game/duel/word_bank.hpp"
 #include "game/execution_ranks.hpp"
 #include "game/localisation/parser.hpp"
+#include "game/screens/battle_feedback.hpp"
 #include "game/screens/ad_manager.hpp"
 #include "game/screens/background_pause.hpp"
 #include "game/screens/fade_body.hpp"
@@ -48,6 +49,13 @@ void registerGameTypes(World& world) {
     r.add<Weather>("Weather", ExecutionRank::FADES);
     r.add<UserInterface>("UserInterface");
     r.add<ScreenFitter>("ScreenFitter");
+    // Looks that follow the state of the frame: after the duel, the castle and the units have moved on.
+    r.add<WordProgress>("WordProgress", ExecutionRank::MESSAGE_LINE);
+    r.add<TargetMarker>("TargetMarker", ExecutionRank::MESSAGE_LINE);
+    r.add<NextKeyHint>("NextKeyHint", ExecutionRank::MESSAGE_LINE);
+    r.add<SlowTint>("SlowTint", ExecutionRank::MESSAGE_LINE);
+    r.add<CastleDamage>("CastleDamage", ExecutionRank::MESSAGE_LINE);
+    r.add<AffordableLook>("AffordableLook", ExecutionRank::MESSAGE_LINE);
 }
 
 Application wordholdApplication() {

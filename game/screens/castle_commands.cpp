@@ -28,7 +28,8 @@ void UserInterface::clickUpgradeButton() {
     }
     gameManager->decreaseMoney(price);
     castle->startUpgrading();
-    say(*this, 5);
+    // The one entry of the refusals table that is good news.
+    showInfo->showSuccess(parser->errors.at(5));
 }
 
 void UserInterface::clickRepairButton() {

@@ -24,6 +24,9 @@ class FloatingText : public Component {
     }
     void start() override;
     void update() override;
+
+  private:
+    void keepClear();
 };
 
 }  // namespace wh

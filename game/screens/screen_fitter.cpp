@@ -2,14 +2,30 @@
 
 #include "game/duel/game_manager.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
 
 namespace wh {
+
+namespace {
+// Half the battlefield's width in world units, as the duel fits the game's camera.
+constexpr float HALF_FIELD_WIDTH = 8.888889f;
+}  // namespace
 
 void ScreenFitter::start() {
     if (auto* scaler = getComponent<CanvasScaler>()) sceneMatch_ = scaler->match;
     // The screens fitted themselves when they started; only later changes are this component's.
     fittedVersion_ = world().screen().version();
+    fitOwnCamera();
+}
+
+void ScreenFitter::fitOwnCamera() {
+    if (!fitCamera) return;
+    Camera* camera = Camera::main(world());
+    const Screen& screen = world().screen();
+    if (camera && screen.width() > 0 && screen.height() > 0)
+        camera->orthographicSize =
+            HALF_FIELD_WIDTH / (static_cast<float>(screen.width()) / static_cast<float>(screen.height()));
 }
 
 void ScreenFitter::update() {
@@ -17,6 +33,7 @@ void ScreenFitter::update() {
     if (screen.version() == fittedVersion_) return;
     fittedVersion_ = screen.version();
     if (GameManager* duel = world().findObjectOfType<GameManager>()) duel->calculateScreenAspect();
+    fitOwnCamera();
     if (auto* scaler = getComponent<CanvasScaler>())
         scaler->match =
             static_cast<float>(screen.width()) / static_cast<float>(screen.height()) > 2.0f ? 1.0f : sceneMatch_;

@@ -11,10 +11,17 @@ namespace wh {
 // otherwise). Phones never resize; desktop windows do.
 class ScreenFitter : public Component {
   public:
+    // Scenes without the duel (the menu) fit their camera to the battlefield's width themselves, so the
+    // castle and the sun stand where the scene puts them on every screen shape.
+    bool fitCamera = false;
+
+    void describe(Fields& f) override { f.value("fitCamera", fitCamera); }
     void start() override;
     void update() override;
 
   private:
+    void fitOwnCamera();
+
     std::uint64_t fittedVersion_ = 0;
     float sceneMatch_ = 0;
 };

@@ -19,9 +19,17 @@ void ShowInfo::update() {
 void ShowInfo::showText(std::string error) {
     // The line may be asked to speak before its first frame.
     if (!infoText) infoText = getComponent<Text>();
-    if (infoText) infoText->text = std::move(error);
+    if (infoText) {
+        infoText->text = std::move(error);
+        infoText->color = errorColor;
+    }
     showing = true;
     showTimer = 0;
+}
+
+void ShowInfo::showSuccess(std::string news) {
+    showText(std::move(news));
+    if (infoText) infoText->color = successColor;
 }
 
 }  // namespace wh

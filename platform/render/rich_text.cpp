@@ -37,13 +37,15 @@ void parseRichText(std::string_view text, Color base, bool bold, std::vector<Ric
     std::array<Color, MAX_COLOR_DEPTH> colors{};
     std::size_t colorDepth = 0;
     int boldDepth = 0;
+    int underlineDepth = 0;
     int line = 0;
     std::size_t runStart = 0;
 
     auto current = [&] { return colorDepth > 0 ? colors[colorDepth - 1] : base; };
     auto flush = [&](std::size_t end) {
         if (end > runStart)
-            out.push_back({text.substr(runStart, end - runStart), current(), bold || boldDepth > 0, line});
+            out.push_back(
+                {text.substr(runStart, end - runStart), current(), bold || boldDepth > 0, underlineDepth > 0, line});
     };
 
     std::size_t i = 0;
@@ -67,6 +69,12 @@ void parseRichText(std::string_view text, Color base, bool bold, std::vector<Ric
                 } else if (tag == "/b" && boldDepth > 0) {
                     flush(i);
                     --boldDepth;
+                } else if (tag == "u") {
+                    flush(i);
+                    ++underlineDepth;
+                } else if (tag == "/u" && underlineDepth > 0) {
+                    flush(i);
+                    --underlineDepth;
                 } else if (tag.starts_with("color=") && colorDepth < MAX_COLOR_DEPTH &&
                            (opened = parseHexColor(tag.substr(6), base))) {
                     flush(i);

@@ -1,6 +1,7 @@
 #include "platform/ui/text.hpp"
 
 #include "platform/render/render_backend.hpp"
+#include "platform/render/rich_text.hpp"
 
 namespace wh {
 
@@ -14,6 +15,20 @@ bool fits(RenderBackend& backend, const std::string& text, float size, bool bold
     return m.x <= box.x + FIT_SLACK && m.y <= box.y + FIT_SLACK;
 }
 
+// What a rich label shows, tags removed, for measuring: bold runs are measured as regular ones, which the
+// slack of the fit covers for the one-word labels that use tags.
+std::string shownText(const std::string& text) {
+    std::vector<RichTextRun> runs;
+    parseRichText(text, {}, false, runs);
+    std::string plain;
+    int line = 0;
+    for (const RichTextRun& run : runs) {
+        for (; line < run.line; ++line) plain += '\n';
+        plain += run.text;
+    }
+    return plain;
+}
+
 }  // namespace
 
 float Text::fittedPixelSize(RenderBackend& backend, float pixelSize, Vec2 box) {
@@ -21,13 +36,16 @@ float Text::fittedPixelSize(RenderBackend& backend, float pixelSize, Vec2 box) {
     if (fit_.pixelSize == pixelSize && fit_.box == box && fit_.bold == bold && fit_.wrap == wrap && fit_.text == text)
         return fit_.result;
     float result = pixelSize;
-    if (!fits(backend, text, pixelSize, bold, wrap, box)) {
+    const std::string measured = richText ? shownText(text) : std::string();
+    const std::string& shown = richText ? measured : text;
+    const bool wraps = wrap && !richText;
+    if (!fits(backend, shown, pixelSize, bold, wraps, box)) {
         float low = pixelSize * 0.5f;
         float high = pixelSize;
-        if (fits(backend, text, low, bold, wrap, box)) {
+        if (fits(backend, shown, low, bold, wraps, box)) {
             for (int i = 0; i < FIT_STEPS; ++i) {
                 const float mid = (low + high) * 0.5f;
-                (fits(backend, text, mid, bold, wrap, box) ? low : high) = mid;
+                (fits(backend, shown, mid, bold, wraps, box) ? low : high) = mid;
             }
         }
         result = low;

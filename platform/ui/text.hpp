@@ -27,6 +27,13 @@ class Text : public Component {
     bool bold = false;
     // Shrinks the font (down to half) when the text would not fit its rect.
     bool bestFit = true;
+    // A rim of this colour and width (canvas units) around every glyph keeps a label readable over any
+    // backdrop, bright sky or night alike. No rim while the width is 0 or the colour is transparent.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
+    // The text carries <b>, <u> and <color=#RRGGBB> tags (one look per run: a word whose typed letters
+    // differ from the rest); such a label does not wrap.
+    bool richText = false;
 
     void describe(Fields& f) override {
         f.value("text", text);
@@ -36,6 +43,9 @@ class Text : public Component {
         f.value("wrap", wrap);
         f.value("bold", bold);
         f.value("bestFit", bestFit);
+        f.value("outlineColor", outlineColor);
+        f.value("outlineWidth", outlineWidth);
+        f.value("richText", richText);
     }
 
     // The line height to draw at in a box of that size (pixels): the full size, or with best fit the largest

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/render/rich_text.hpp"
+
 namespace wh {
 
 class Canvas;
@@ -19,6 +21,8 @@ class UiRenderer {
 
   private:
     void drawElement(RenderBackend& backend, GameObject& object, const UiLayout& layout, float alpha, bool deaf);
+
+    std::vector<RichTextRun> runs_;  // kept, so rich labels parse without allocating
 };
 
 }  // namespace wh

@@ -90,11 +90,13 @@ WRONG_FLASH = {
 
 # Four minutes a day: dusk at 150 s, dawn at 225 s. The weather on the same object fades the stars.
 DAY_LENGTH = 240
+NIGHT_VEIL = 0.38  # how dark the night makes the field
 DAY_NIGHT = {
     "parameters": {},
     "defaultState": "Cycle",
     "states": {"Cycle": state(DAY_LENGTH, [
         curve("NightSky", "alpha", (0, 0), (150, 0), (168, 1), (222, 1), (DAY_LENGTH, 0)),
+        curve("NightVeil", "alpha", (0, 0), (150, 0), (168, NIGHT_VEIL), (222, NIGHT_VEIL), (DAY_LENGTH, 0)),
         curve("Sun", "position.y", (0, 4.3), (140, 3.2), (160, -1.5), (228, -1.5), (DAY_LENGTH, 4.3)),
         curve("Moon", "position.y", (0, -1.5), (155, -1.5), (175, 4.0), (220, 3.6), (232, -1.5), (DAY_LENGTH, -1.5)),
     ], [event(150, "startNight"), event(225, "endNight")], loop=True)},

@@ -16,8 +16,8 @@ import animations  # noqa: E402
 import keyboards  # noqa: E402
 import templates  # noqa: E402
 from templates import sprite  # noqa: E402
-from ui import (CREAM, DARK, WHITE, binding, button, icon_button, image, label, obj, panel_group, rect,  # noqa: E402
-                stretch, text, text_button)
+from ui import (CREAM, DARK, HUD_OUTLINE, WHITE, binding, button, framed, hud_label, icon_button, image, label,  # noqa: E402
+                obj, panel_group, rect, stretch, text, text_button)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENES = os.path.join(ROOT, "scenes")
@@ -64,6 +64,7 @@ def background(night=True):
                  (3.3, 2.9), (5.0, 4.5), (7.2, 3.6), (-5.3, 1.9), (2.7, 1.8), (-2.2, 2.1), (6.1, 2.4)]
         sky += [obj(f"Star{i + 1}", position=list(p), components=[
             sprite("art/star", (0.2 * (0.6 + (i % 5) * 0.2),) * 2, -98, color=(1, 1, 1, 0))]) for i, p in enumerate(stars)]
+        sky.append(night_veil())
     components = []
     if night:
         components = [{"type": "Animator", "controller": "animations/day_night"},
@@ -75,13 +76,26 @@ def background(night=True):
     return [obj("Sky", components=components, children=sky), obj("Scenery", children=land)]
 
 
+def soil(top, depth=7.0):
+    """Earth from just under the grass strip down past the bottom of the tallest (4:3) view, so no sky shows
+    below the ground line on any screen, also where the keyboard is hidden."""
+    return [obj(f"Soil{i}", position=[-12 + 4 * i, round(top - depth / 2, 3)],
+                components=[sprite("art/soil", (4.02, depth), -11)]) for i in range(7)]
+
+
+def night_veil():
+    """A dark blue veil over the whole field (hills, ground, castle, units), faded in with the night sky by the
+    day-night animation; world texts and the canvases are drawn after it and stay bright."""
+    return obj("NightVeil", position=[0, 0], components=[sprite("art/shade", (40, 30), 150, color=(0.04, 0.06, 0.2, 0))])
+
+
 def ground():
     # The grass top of the art is the walking line, y = 0.
     tiles = [obj(f"Tile{i}", position=[-12 + 4 * i, -0.44], components=[sprite("art/ground", (4.02, 1.2), -10)])
              for i in range(7)]
     return obj("Land", tag="Land", layer="Ground", position=[0, 0], components=[
         {"type": "Rigidbody2D", "bodyType": "static"},
-        {"type": "BoxCollider2D", "size": [60, 1.2], "offset": [0, -0.6]}], children=tiles)
+        {"type": "BoxCollider2D", "size": [60, 1.2], "offset": [0, -0.6]}], children=tiles + soil(-0.95))
 
 
 def achievements_canvas():
@@ -95,7 +109,7 @@ def achievements_canvas():
          "lines": [f"AchievementsCanvas/Panel/Line{i + 1}" for i in range(5)],
          "title": "AchievementsCanvas/Panel/Title", "closeLabel": "AchievementsCanvas/Panel/Close/Label"}],
         children=[obj("Shade", stretch(), [image(color=[0, 0, 0, 0.55])]),
-                  obj("Panel", rect((0.5, 0.5), size=(1100, 760)), [image("art/ui_panel")],
+                  framed("Panel", rect((0.5, 0.5), size=(1100, 760)),
                       [label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(900, 90), offset=(0, -40)),
                              "\u2605", 60, DARK, bold=True)] + lines + [close])])
 
@@ -105,7 +119,8 @@ def achievements_canvas():
 def menu_scene():
     m = "Canvas/Menu"
     children = [
-        obj("Logo", rect((0.5, 1), pivot=(0.5, 1), size=(940, 220), offset=(0, -30)), [image("art/logo_wordhold", raycast=False)]),
+        # Between the best-score plate and the audio switches on every shape, 4:3 included.
+        obj("Logo", rect((0.5, 1), pivot=(0.5, 1), size=(800, 187), offset=(0, -34)), [image("art/logo_wordhold", raycast=False)]),
         text_button("StartButton", rect((0.5, 0.5), size=(560, 150), offset=(0, 90)),
                     binding(m, "MainMenu", "clickStartButton"), "", 64),
         label("LanguageText", rect((0.5, 0.5), size=(800, 64), offset=(0, -50)), "", 44, DARK),
@@ -115,9 +130,10 @@ def menu_scene():
             [label("LanguageValue", stretch(), "", 60, DARK, bold=True)]),
         icon_button("LanguageRight", rect((0.5, 0.5), size=(120, 120), offset=(340, -150)),
                     binding(m, "MainMenu", "clickChangeLanguage", False), "art/icon_arrow_right"),
-        obj("HighscorePlate", rect((0, 1), pivot=(0, 1), size=(520, 190), offset=(30, -30)), [image("art/ui_panel", raycast=False)],
-            [label("HighscoreText", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-60, 64), offset=(0, -24)), "", 40, DARK),
-             label("HighscoreValue", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-60, 96), offset=(0, 20)), "0", 72, DARK, bold=True)]),
+        framed("HighscorePlate", rect((0, 1), pivot=(0, 1), size=(470, 190), offset=(30, -30)),
+               [label("HighscoreText", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-60, 64), offset=(0, -24)), "", 40, DARK),
+                label("HighscoreValue", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-60, 96), offset=(0, 20)), "0", 72, DARK, bold=True)],
+               raycast=False),
         text_button("LeaderboardButton", rect((0.5, 0), pivot=(0.5, 0), size=(460, 130), offset=(-280, 40)),
                     binding(m, "MainMenu", "ClickLeaderboardButton"), "", 44),
         text_button("Achievements", rect((0.5, 0), pivot=(0.5, 0), size=(460, 130), offset=(280, 40)),
@@ -127,9 +143,15 @@ def menu_scene():
         obj("SoundButton", rect((1, 1), pivot=(1, 1), size=(130, 130), offset=(-40, -30)),
             [image("art/icon_sound_on"), button(binding(m, "MainMenu", "clickSoundButton"))]),
     ]
-    castle = obj("Castle", position=[6.3, -3.2], children=[
+    # The menu's camera keeps the battlefield's width (17.8 units) on every shape, as the game's does, so the
+    # castle stands inside the right edge and the sun low on the left, under the best-score plate, on 20:9
+    # (the shortest view) as on 4:3.
+    castle = obj("Castle", position=[5.7, -3.2], children=[
         obj("Building", position=[1.4, 1.9], components=[sprite("art/castle_level_3", (2.8, 3.8), -60)])])
     scenery = background(night=False)
+    for o in scenery[0]["children"]:
+        if o["name"] == "Sun":
+            o["position"] = [-6.6, 0.75]
     for o in scenery[1]["children"]:  # the hills stand on the menu's lower ground line
         if o["name"].startswith("Hills"):
             o["position"][1] -= 3.2
@@ -139,10 +161,10 @@ def menu_scene():
         *scenery,
         # The walking line at y = -3.2, and the soil down past the bottom of the view.
         obj("Land", position=[0, -3.2], children=[
-            obj(f"Tile{i}", position=[-12 + 4 * i, -1.5], components=[sprite("art/ground", (4.02, 3.4), -10)])
-            for i in range(7)]),
+            obj(f"Tile{i}", position=[-12 + 4 * i, -0.44], components=[sprite("art/ground", (4.02, 1.2), -10)])
+            for i in range(7)] + soil(-0.95)),
         castle,
-        obj("Canvas", components=[{"type": "Canvas", "sortOrder": 0}, scaler(), {"type": "ScreenFitter"}], children=[
+        obj("Canvas", components=[{"type": "Canvas", "sortOrder": 0}, scaler(), {"type": "ScreenFitter", "fitCamera": True}], children=[
             obj("Menu", stretch(), [{"type": "MainMenu", **MENU_ICONS}], children)]),
         obj("Leaderboard", components=[{"type": "Leaderboard"}]),
         achievements_canvas(),
@@ -152,10 +174,32 @@ def menu_scene():
 # --- game --------------------------------------------------------------------------------------------
 
 UI = "Canvas"
+# The pause, lose and short-of-gold boxes sit a little above the middle, in the band between the gold and
+# score panels at the top and the language and audio panels at the bottom, so they cover neither.
+CENTRE_LIFT = 62
 
 
 def ui_call(op, arg=None):
     return binding(UI, "UserInterface", op, arg)
+
+
+GOLD_TEXT = [1, 0.86, 0.35, 1]
+TYPED_ON_SKY = [0.62, 0.95, 0.5, 1]
+ERROR_TEXT = [1, 0.42, 0.35, 1]
+SUCCESS_TEXT = [0.55, 0.95, 0.45, 1]
+
+
+def word_plate():
+    """The current word on its plate. The duel writes the plain word into "ChosenWord", which stays as its
+    record but is not drawn; "Letters" shows the same word with the typed letters marked in it (green,
+    underlined) and the rest dark."""
+    chosen = label("ChosenWord", stretch(10), "", 86, DARK, bold=True)
+    chosen["components"][0]["enabled"] = False
+    letters = obj("Letters", stretch(10), [dict(text("", 86, DARK, bold=True), richText=True),
+                                            {"type": "WordProgress", "typedColor": [0.1, 0.5, 0.15, 1],
+                                             "restColor": DARK}])
+    return obj("WordPlate", rect((0.5, 1), pivot=(0.5, 1), size=(780, 132), offset=(0, -96)),
+               [image("art/ui_word_plate", raycast=False)], [chosen, letters])
 
 
 def key(path, name, label_text, flagged, size):
@@ -165,13 +209,18 @@ def key(path, name, label_text, flagged, size):
         [label("Label", stretch(6), label_text, 64, DARK, bold=True)])
 
 
+KEYS_RIGHT = 530  # canvas units at the board's right kept for the four commands
+
+
 def keyboard(code, layout):
-    """One language's keys, filling the area left of the command buttons."""
+    """One language's keys, filling the board from its left edge to the commands. Each key's rect is a share
+    of the keyboard's width, so on a wider screen (20:9, where the canvas is wider) the keys widen with it
+    and no empty stretch opens between them and the commands; rows of 11 to 13 keys keep the same margins."""
     name = f"Keyboard{code}"
     rows = keyboards.rows(layout)
-    width, height, gap = 1400, 450, 8
+    width, height, gap, margin = 1920 - KEYS_RIGHT - 24, 450, 8, 0
     widest = max(len(r) for r in rows)
-    key_w = round(min(126, (width - gap * (widest - 1)) / widest), 1)
+    key_w = min(126, (width - 2 * margin - gap * (widest - 1)) / widest)
     key_h = round((height - gap * (len(rows) - 1)) / len(rows), 1)
     keys = []
     for r, row in enumerate(rows):
@@ -183,47 +232,56 @@ def keyboard(code, layout):
             kname = f"Key{r + 1}_{i + 1}"
             path = f"{UI}/Keyboards/{name}/{kname}"
             o = key(path, kname, letter, flagged, (key_w, key_h))
-            o["rect"]["offset"] = [round(left + i * (key_w + gap), 1), round(-(r * (key_h + gap)), 1)]
+            x0 = left + i * (key_w + gap)
+            o["rect"] = rect((round(x0 / width, 5), 1), (round((x0 + key_w) / width, 5), 1), pivot=(0, 1),
+                             size=(0, key_h), offset=(0, round(-(r * (key_h + gap)), 1)))
             keys.append(o)
-    return obj(name, rect((0, 0), pivot=(0, 0), size=(width, height), offset=(20, 18)), active=code == "ENG",
-               children=keys)
+    return obj(name, rect((0, 0), (1, 0), pivot=(0, 0), size=(-KEYS_RIGHT - 24, height), offset=(24, 18)),
+               active=code == "ENG", children=keys)
+
+
+COMMAND_TITLE_SIZE = 28
 
 
 def command_button(name, op, icon, cost=None, tint=False):
-    children = [obj("Icon", rect((0.5, 1), pivot=(0.5, 1), size=(96, 96), offset=(0, -14)), [image(icon, raycast=False)]),
-                label("Title", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-20, 56), offset=(0, 50)), "", 34, CREAM, bold=True)]
-    children.append(label("Cost", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-20, 40), offset=(0, 12)),
+    children = [obj("Icon", rect((0.5, 1), pivot=(0.5, 1), size=(88, 88), offset=(0, -12)), [image(icon, raycast=False)]),
+                # One size for all four titles in every language (the longest, "Slow Down (4)" and its kin,
+                # fit at it); a long title breaks onto a second line rather than shrinking alone.
+                label("Title", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-16, 76), offset=(0, 44)), "", COMMAND_TITLE_SIZE, CREAM, bold=True)]
+    children.append(label("Cost", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-20, 36), offset=(0, 10)),
                           "" if cost is None else str(cost), 30, [1, 0.86, 0.35, 1], bold=True))
     if tint:
         children.insert(0, obj("Tint", stretch(), [image("art/ui_progress_tint", fill="Vertical", fill_amount=0, raycast=False)]))
+    # The face greys and the price reddens while the purse cannot pay it.
     return obj(name, rect((0, 0), pivot=(0, 0), size=(230, 222)),
-               [image("art/ui_button_normal"), button(ui_call(op))], children)
+               [image("art/ui_button_normal"), button(ui_call(op)),
+                {"type": "AffordableLook", "priceLabel": f"{UI}/Keyboards/{name}/Cost"}], children)
 
 
 def game_canvas():
     hud = [
-        label("Score", rect((0, 1), pivot=(0, 1), size=(420, 110), offset=(30, -18)), "", 38, CREAM, "UpperLeft", True),
+        hud_label("Score", rect((0, 1), pivot=(0, 1), size=(420, 110), offset=(30, -18)), "", 38, CREAM, "UpperLeft"),
         obj("MoneyArea", rect((0, 1), pivot=(0, 1), size=(300, 72), offset=(30, -136)), children=[
             obj("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)), [image("art/ui_coin", raycast=False)]),
-            label("MoneyCount", rect((0, 0), (1, 1), size=(-80, 0), offset=(40, 0)), "0", 48, [1, 0.86, 0.35, 1], "MiddleLeft", True)]),
-        label("WaveNo", rect((0.5, 1), pivot=(0.5, 1), size=(600, 64), offset=(0, -16)), "", 44, CREAM, bold=True),
+            hud_label("MoneyCount", rect((0, 0), (1, 1), size=(-80, 0), offset=(40, 0)), "0", 48, GOLD_TEXT, "MiddleLeft")]),
+        hud_label("WaveNo", rect((0.5, 1), pivot=(0.5, 1), size=(600, 64), offset=(0, -16)), "", 44),
         obj("LifeBar", rect((1, 1), pivot=(1, 1), size=(440, 110), offset=(-160, -16)), children=[
-            label("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 44)), "", 32, CREAM, bold=True),
+            hud_label("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 44)), "", 32),
             obj("Back", rect((0.5, 0), pivot=(0.5, 0), size=(404, 32), offset=(0, 14)), [image("art/ui_health_bar_back", raycast=False)]),
             obj("RedBar", rect((0.5, 0), pivot=(0.5, 0), size=(404, 32), offset=(0, 14)),
                 [image("art/ui_health_bar_red", fill="Horizontal", fill_amount=0, raycast=False)]),
             obj("Frame", rect((0.5, 0), pivot=(0.5, 0), size=(420, 48), offset=(0, 6)), [image("art/ui_health_bar_frame", raycast=False)]),
-            label("Health", rect((0.5, 0), pivot=(0.5, 0), size=(404, 48), offset=(0, 6)), "", 30, WHITE, bold=True)]),
+            label("Health", rect((0.5, 0), pivot=(0.5, 0), size=(404, 48), offset=(0, 6)), "", 30, WHITE, bold=True, outline=3)]),
         icon_button("PauseButton", rect((1, 1), pivot=(1, 1), size=(120, 120), offset=(-24, -16)),
                     ui_call("clickPauseButton"), "art/icon_pause"),
-        obj("WordPlate", rect((0.5, 1), pivot=(0.5, 1), size=(780, 132), offset=(0, -96)), [image("art/ui_word_plate", raycast=False)], [
-            label("ChosenWord", stretch(10), "", 86, DARK, bold=True)]),
-        label("UserWord", rect((0.5, 1), pivot=(0.5, 1), size=(780, 80), offset=(0, -232)), "", 60, [0.16, 0.55, 0.18, 1], bold=True),
+        word_plate(),
+        hud_label("UserWord", rect((0.5, 1), pivot=(0.5, 1), size=(780, 80), offset=(0, -232)), "", 60, TYPED_ON_SKY),
         obj("BonusBarFrame", rect((0.5, 1), pivot=(0.5, 1), size=(600, 48), offset=(0, -312)), [image("art/ui_bonus_bar_frame", raycast=False)], [
             obj("BonusBar", rect((0.5, 0.5), size=(584, 32)), [image("art/ui_bonus_bar_fill", fill="Horizontal", fill_amount=0, raycast=False)])]),
         obj("BonusSpawner", rect((0.5, 1), pivot=(0.5, 1), size=(10, 10), offset=(420, -150))),
         obj("Info", rect((0.5, 1), pivot=(0.5, 1), size=(1300, 70), offset=(0, -370)),
-            [text("", 42, [0.75, 0.1, 0.08, 1], bold=True), {"type": "ShowInfo"}]),
+            [text("", 42, ERROR_TEXT, bold=True, outline=HUD_OUTLINE),
+             {"type": "ShowInfo", "errorColor": ERROR_TEXT, "successColor": SUCCESS_TEXT}]),
     ]
     # The four commands, two by two at the right of the keys, directly under "Keyboards" where the game
     # looks up their titles ("Keyboards/UpgradeButton/Title").
@@ -235,8 +293,11 @@ def game_canvas():
         b["rect"] = rect((1, 0), pivot=(1, 0), size=(230, 222), offset=(-14 - (1 - i % 2) * 246, 14 + (1 - i // 2) * 238))
     kb = [keyboard(code, layout) for code, layout in keyboards.LAYOUTS]
     keyboards_panel = panel_group("Keyboards", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 490)), [
-        obj("Board", stretch(), [image("art/ui_panel", color=[0.55, 0.42, 0.3, 0.96])]),
-        obj("KeyboardMain", components=[{"type": "KeyboardMain"}]), *kb, *commands], shown=True)
+        # Square corners, past the screen's sides and bottom: no sky at its corners.
+        obj("Board", rect((0, 0), (1, 1), size=(40, 20), offset=(0, -10)), [image("art/ui_board")]),
+        obj("KeyboardMain", components=[{"type": "KeyboardMain"},
+                                        {"type": "NextKeyHint", "hintSprite": "art/ui_key_cap_hint"}]),
+        *kb, *commands], shown=True)
 
     def centre_panel(name, size, children):
         """A framed box in the middle of the screen; its labels sit directly under the group, where the
@@ -248,62 +309,64 @@ def game_canvas():
             # Re-anchor each child from the frame's box onto the whole screen.
             ax, ay = r["anchorMin"]
             c["rect"] = rect((0.5, 0.5), pivot=r["pivot"], size=r["size"],
-                             offset=(r["offset"][0] + (ax - 0.5) * w, r["offset"][1] + (ay - 0.5) * h))
+                             offset=(r["offset"][0] + (ax - 0.5) * w, r["offset"][1] + (ay - 0.5) * h + CENTRE_LIFT))
             inner.append(c)
-        return panel_group(name, stretch(), [obj("Frame", rect((0.5, 0.5), size=size), [image("art/ui_panel")])] + inner)
+        return panel_group(name, stretch(), [framed("Frame", rect((0.5, 0.5), size=size, offset=(0, CENTRE_LIFT)))] + inner)
 
     def small(name, icon, op, offset, size=(150, 150), anchor=(0.5, 0)):
         return icon_button(name, rect(anchor, pivot=(0.5, 0), size=size, offset=offset), ui_call(op), icon)
 
-    pause = centre_panel("PausePanel", (1040, 560), [
-        label("Heading", rect((0.5, 1), pivot=(0.5, 1), size=(900, 100), offset=(0, -40)), "II", 80, DARK, bold=True),
-        label("Explanation_Gold", rect((0.5, 0.5), size=(900, 140), offset=(0, 40)), "", 40, DARK),
-        small("VideoButton", "art/icon_video", "clickWatchAdsButton", (-330, 40)),
-        small("ContinueButton", "art/icon_play", "clickContinueButton", (-110, 40)),
-        small("RestartButton", "art/icon_restart", "clickRestartButton", (110, 40)),
-        small("BackButton", "art/icon_home", "clickBackButton", (330, 40))])
-    end = centre_panel("EndPanel", (1120, 700), [
-        label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(1000, 100), offset=(0, -36)), "", 76, [0.6, 0.1, 0.08, 1], bold=True),
-        label("Explanation", rect((0.5, 1), pivot=(0.5, 1), size=(1000, 100), offset=(0, -136)), "", 36, DARK),
-        label("Score", rect((0.5, 0.5), size=(480, 130), offset=(-250, 50)), "", 42, DARK, bold=True),
-        label("Highscore", rect((0.5, 0.5), size=(480, 130), offset=(250, 50)), "", 42, DARK, bold=True),
+    pause = centre_panel("PausePanel", (1000, 500), [
+        label("Heading", rect((0.5, 1), pivot=(0.5, 1), size=(860, 90), offset=(0, -34)), "II", 76, DARK, bold=True),
+        label("Explanation_Gold", rect((0.5, 0.5), size=(860, 120), offset=(0, 30)), "", 40, DARK),
+        small("VideoButton", "art/icon_video", "clickWatchAdsButton", (-330, 44), (140, 140)),
+        small("ContinueButton", "art/icon_play", "clickContinueButton", (-110, 44), (140, 140)),
+        small("RestartButton", "art/icon_restart", "clickRestartButton", (110, 44), (140, 140)),
+        small("BackButton", "art/icon_home", "clickBackButton", (330, 44), (140, 140))])
+    end = centre_panel("EndPanel", (1100, 540), [
+        label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(960, 80), offset=(0, -30)), "", 64, [0.6, 0.1, 0.08, 1], bold=True),
+        label("Explanation", rect((0.5, 1), pivot=(0.5, 1), size=(960, 56), offset=(0, -108)), "", 32, DARK),
+        label("Score", rect((0.5, 1), pivot=(0.5, 1), size=(440, 96), offset=(-240, -166)), "", 38, DARK, bold=True),
+        label("Highscore", rect((0.5, 1), pivot=(0.5, 1), size=(440, 96), offset=(240, -166)), "", 38, DARK, bold=True),
         # The price labels sit over their buttons as direct children of the panel, where the screen finds them.
-        obj("LastDefenseButton", rect((0.5, 0), pivot=(0.5, 0), size=(420, 130), offset=(-230, 190)),
-            [image("art/ui_button_normal"), button(ui_call("clickActivateLastDefenseButton"))], [
-                obj("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(90, 90), offset=(20, 0)), [image("art/icon_mortar", raycast=False)])]),
-        label("LastDefensePrice", rect((0.5, 0), pivot=(0.5, 0), size=(290, 130), offset=(-175, 190)), "", 44, CREAM, bold=True),
-        obj("VideoButton", rect((0.5, 0), pivot=(0.5, 0), size=(420, 130), offset=(230, 190)),
+        obj("LastDefenseButton", rect((0.5, 0), pivot=(0.5, 0), size=(440, 110), offset=(-240, 156)),
+            [image("art/ui_button_normal"), button(ui_call("clickActivateLastDefenseButton")),
+             # Greys while the purse is short; a press still opens the short-of-gold screen.
+             {"type": "AffordableLook", "priceLabel": f"{UI}/EndPanel/LastDefensePrice"}], [
+                obj("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(80, 80), offset=(22, 0)), [image("art/icon_mortar", raycast=False)])]),
+        label("LastDefensePrice", rect((0.5, 0), pivot=(0.5, 0), size=(300, 96), offset=(-190, 163)), "", 38, CREAM, bold=True),
+        obj("VideoButton", rect((0.5, 0), pivot=(0.5, 0), size=(440, 110), offset=(240, 156)),
             [image("art/ui_button_normal"), button(ui_call("clickWatchAdsButton"))], [
-                obj("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(90, 90), offset=(20, 0)), [image("art/icon_video", raycast=False)])]),
-        label("AdsPayment", rect((0.5, 0), pivot=(0.5, 0), size=(290, 130), offset=(285, 190)), "", 44, CREAM, bold=True),
-        small("ContinueButton", "art/icon_play", "clickContinueButton", (-200, 36), (140, 140)),
-        small("RestartButton", "art/icon_restart", "clickRestartButton", (0, 36), (140, 140)),
-        small("BackButton", "art/icon_home", "clickBackButton", (200, 36), (140, 140))])
-    ads = centre_panel("AdsPanel", (1040, 560), [
-        label("Explanation_Error", rect((0.5, 1), pivot=(0.5, 1), size=(900, 120), offset=(0, -50)), "", 44, [0.6, 0.1, 0.08, 1], bold=True),
-        label("Explanation_Gold", rect((0.5, 0.5), size=(900, 120), offset=(0, 20)), "", 40, DARK),
-        small("VideoButton", "art/icon_video", "clickWatchAdsButton", (-220, 40)),
-        small("RestartButton", "art/icon_restart", "clickRestartButton", (0, 40)),
-        small("BackButton", "art/icon_home", "clickBackButton", (220, 40))])
+                obj("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(80, 80), offset=(22, 0)), [image("art/icon_video", raycast=False)])]),
+        label("AdsPayment", rect((0.5, 0), pivot=(0.5, 0), size=(300, 96), offset=(290, 163)), "", 38, CREAM, bold=True),
+        small("ContinueButton", "art/icon_play", "clickContinueButton", (-190, 30), (116, 116)),
+        small("RestartButton", "art/icon_restart", "clickRestartButton", (0, 30), (116, 116)),
+        small("BackButton", "art/icon_home", "clickBackButton", (190, 30), (116, 116))])
+    ads = centre_panel("AdsPanel", (1000, 500), [
+        label("Explanation_Error", rect((0.5, 1), pivot=(0.5, 1), size=(860, 110), offset=(0, -40)), "", 44, [0.6, 0.1, 0.08, 1], bold=True),
+        label("Explanation_Gold", rect((0.5, 0.5), size=(860, 110), offset=(0, 20)), "", 40, DARK),
+        small("VideoButton", "art/icon_video", "clickWatchAdsButton", (-220, 44), (140, 140)),
+        small("RestartButton", "art/icon_restart", "clickRestartButton", (0, 44), (140, 140)),
+        small("BackButton", "art/icon_home", "clickBackButton", (220, 44), (140, 140))])
     money = panel_group("MoneyPanel", rect((0, 1), pivot=(0, 1), size=(400, 170), offset=(24, -24)), [
-        obj("Frame", stretch(), [image("art/ui_panel")]),
-        label("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-40, 60), offset=(0, -16)), "", 38, DARK, bold=True),
-        obj("Coin", rect((0, 0), pivot=(0, 0), size=(64, 64), offset=(40, 26)), [image("art/ui_coin", raycast=False)]),
-        label("MoneyCount", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-140, 80), offset=(40, 18)), "0", 56, DARK, "MiddleLeft", True)])
-    score = panel_group("ScorePanel", rect((1, 1), pivot=(1, 1), size=(640, 170), offset=(-24, -24)), [
-        obj("Frame", stretch(), [image("art/ui_panel")]),
-        label("Score", rect((0, 0), (0.5, 1), size=(-30, -30), offset=(0, 0)), "", 38, DARK, bold=True),
-        label("Highscore", rect((0.5, 0), (1, 1), size=(-30, -30), offset=(0, 0)), "", 38, DARK, bold=True)])
-    language = panel_group("LanguagePanel", rect((0, 0), pivot=(0, 0), size=(760, 300), offset=(24, 24)), [
-        obj("Frame", stretch(), [image("art/ui_panel")]),
-        label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(700, 56), offset=(0, -20)), "", 36, DARK),
-        icon_button("Left", rect((0.5, 1), size=(100, 100), offset=(-280, -126)), ui_call("clickChangeLanguage", True), "art/icon_arrow_left"),
-        label("Value", rect((0.5, 1), size=(420, 90), offset=(0, -126)), "", 52, DARK, bold=True),
-        icon_button("Right", rect((0.5, 1), size=(100, 100), offset=(280, -126)), ui_call("clickChangeLanguage", False), "art/icon_arrow_right"),
-        text_button("Leaderboard", rect((0.5, 0), pivot=(0.5, 0), size=(340, 96), offset=(-180, 20)), ui_call("ClickLeaderboardButton"), "", 34, label_name="Title"),
-        text_button("Achievements", rect((0.5, 0), pivot=(0.5, 0), size=(340, 96), offset=(180, 20)), ui_call("clickAchievementButton"), "", 34, label_name="Title")])
+        framed("Frame", stretch()),
+        label("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-60, 56), offset=(0, -22)), "", 36, DARK, bold=True),
+        obj("Coin", rect((0, 0), pivot=(0, 0), size=(60, 60), offset=(40, 28)), [image("art/ui_coin", raycast=False)]),
+        label("MoneyCount", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-150, 76), offset=(42, 20)), "0", 54, DARK, "MiddleLeft", True)])
+    score = panel_group("ScorePanel", rect((1, 1), pivot=(1, 1), size=(680, 170), offset=(-24, -24)), [
+        framed("Frame", stretch()),
+        label("Score", rect((0, 0), (0.5, 1), size=(-50, -44), offset=(14, 0)), "", 36, DARK, bold=True),
+        label("Highscore", rect((0.5, 0), (1, 1), size=(-50, -44), offset=(-14, 0)), "", 36, DARK, bold=True)])
+    language = panel_group("LanguagePanel", rect((0, 0), pivot=(0, 0), size=(740, 290), offset=(24, 24)), [
+        framed("Frame", stretch()),
+        label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(620, 50), offset=(0, -24)), "", 34, DARK),
+        icon_button("Left", rect((0.5, 1), size=(96, 96), offset=(-270, -122)), ui_call("clickChangeLanguage", True), "art/icon_arrow_left"),
+        label("Value", rect((0.5, 1), size=(420, 86), offset=(0, -122)), "", 50, DARK, bold=True),
+        icon_button("Right", rect((0.5, 1), size=(96, 96), offset=(270, -122)), ui_call("clickChangeLanguage", False), "art/icon_arrow_right"),
+        text_button("Leaderboard", rect((0.5, 0), pivot=(0.5, 0), size=(330, 90), offset=(-174, 28)), ui_call("ClickLeaderboardButton"), "", 32, label_name="Title"),
+        text_button("Achievements", rect((0.5, 0), pivot=(0.5, 0), size=(330, 90), offset=(174, 28)), ui_call("clickAchievementButton"), "", 32, label_name="Title")])
     audio = panel_group("AudioPanel", rect((1, 0), pivot=(1, 0), size=(330, 180), offset=(-24, 24)), [
-        obj("Frame", stretch(), [image("art/ui_panel")]),
+        framed("Frame", stretch()),
         obj("MusicButton", rect((0.5, 0.5), size=(120, 120), offset=(-75, 0)), [image("art/icon_music_on"), button(ui_call("clickMusicButton"))]),
         obj("SoundButton", rect((0.5, 0.5), size=(120, 120), offset=(75, 0)), [image("art/icon_sound_on"), button(ui_call("clickSoundButton"))])])
     game_panel = panel_group("GamePanel", stretch(), hud, shown=True)
@@ -343,14 +406,25 @@ def castle():
             obj("Crane", position=[-0.39, 0.9], active=False, components=[sprite("art/construction_crane", (1.4, 1.8), 7)], children=[
                 obj("Load", position=[-0.58, -0.9], components=[sprite("art/construction_crane_load", (0.4, 0.6), 8)])])])])
     flag = obj("TurkishFlag", position=[0.14 + 0.3, 1.66 + 0.5], components=[sprite("art/flag_turkish", (0.7, 1.0), 1)])
+    wounds = castle_wounds()
     return obj("Castle", tag="Castle", layer="Castle", position=[6.1, 0], components=[
         {"type": "Rigidbody2D", "bodyType": "static"},
         {"type": "BoxCollider2D", "size": [2.7, 3.6], "offset": [1.45, 1.8]},
         {"type": "AudioSource"},
         {"type": "Castle", "castleBuildings": [f"Castle/Level{i + 1}" for i in range(3)], "mortar": "Castle/Mortar",
          "cannonball": "templates/cannonball", "soundRepair": "sounds/repair_hammer", "soundSlow": "sounds/slow_down_whoosh",
-         "soundWrong": "sounds/wrong_letter"}],
-        children=buildings + [flag, archers, ballista, constructions, mortar])
+         "soundWrong": "sounds/wrong_letter"},
+        {"type": "CastleDamage", "stages": [f"Castle/{w['name']}" for w in wounds], "fromShare": [0.66, 0.33, 0]},
+        {"type": "SlowTint"}],
+        children=buildings + wounds + [flag, archers, ballista, constructions, mortar])
+
+
+def castle_wounds():
+    """Cracks from two thirds of the hit points down, fire from one third, ruins at none; drawn on the
+    castle's shared canvas over whichever level stands."""
+    return [obj(name, position=[1.4, 1.9], active=False, components=[sprite(art, (2.8, 3.8), order)])
+            for name, art, order in (("Cracks", "art/castle_cracks", 1), ("Fire", "art/castle_fire", 1),
+                                     ("Ruins", "art/castle_ruins", 9))]
 
 
 def rate_canvas():
@@ -359,7 +433,8 @@ def rate_canvas():
     shade and answers nothing."""
     return obj("RateCanvas", components=[{"type": "Canvas", "sortOrder": 30, "enabled": False}, scaler()], children=[
         obj("Shade", stretch(), [image(color=[0, 0, 0, 0.5])]),
-        obj("Frame", rect((0.5, 0.5), size=(1000, 480), offset=(0, 250)), [image("art/ui_panel")], [
+        # Over the top of the lose box, so the lose title is hidden whole, never half.
+        framed("Frame", rect((0.5, 0.5), size=(1000, 480), offset=(0, 250)), [
             obj("Stars", rect((0.5, 1), pivot=(0.5, 1), size=(240, 80), offset=(0, -30)), [image("art/icon_star", raycast=False)]),
             label("Question", rect((0.5, 1), pivot=(0.5, 1), size=(860, 150), offset=(0, -115)), "", 46, DARK, bold=True),
             icon_button("Yes", rect((0.5, 0), pivot=(0.5, 0), size=(200, 130), offset=(-150, 40)),
@@ -378,7 +453,9 @@ def game_scene():
         obj("WrongEffect", position=[0, 2], components=[
             sprite("art/ui_progress_tint", (20, 12), 300, color=(0.95, 0.15, 0.1, 0)),
             {"type": "Animator", "controller": "animations/wrong_effect"}]),
-        obj("Spawner", position=[-10.5, 0], components=[
+        # Just past the left edge: a new unit steps into view at once instead of walking unseen while its
+        # word already shows.
+        obj("Spawner", position=[-9.5, 0], components=[
             {"type": "EnemySpawner", "enemies": [f"templates/enemy_{k}" for k in templates.UNITS]}]),
         obj("WaveManager", components=[{"type": "WaveManager"}]),
         obj("GameManager", components=[{"type": "GameManager", "aimMarker": "templates/aim_marker",

@@ -131,20 +131,24 @@ def all_templates():
     ])
     # The blast covers the whole field: every unit the shell marked dies at its touch.
     t["explosion"] = obj("Explosion", tag="PlayerWeapon", layer="Weapons", components=[
-        sprite("art/explosion", (1.6, 1.6), 40),
+        # Bursts upward from where the shell lands, so the board under the field never cuts it.
+        sprite("art/explosion", (1.6, 1.6), 40, (0.5, 0.92)),
         {"type": "Rigidbody2D", "bodyType": "kinematic", "gravityScale": 0},
         {"type": "BoxCollider2D", "size": [40, 12], "offset": [0, 3], "isTrigger": True},
         {"type": "AudioSource"},
         fade(0.15, 0.7),
         {"type": "CannonballExplosion", "explosionEffects": ["sounds/explosion"]},
     ])
-    t["aim_marker"] = obj("AimMarker", position=[999, 999], components=[sprite("art/aim_marker", (0.7, 0.7), 60)])
+    # Hangs over the target's head, pointing down at it, so it marks the target and hides none of it.
+    t["aim_marker"] = obj("AimMarker", position=[999, 999], components=[
+        sprite("art/aim_marker", (0.5, 0.55), 60, (0.5, 1.0)), {"type": "TargetMarker", "lift": 0.12}])
     t["floating_gold"] = obj("FloatingGold", components=[
         {"type": "TextWorld", "text": "+0", "color": GOLD, "characterSize": 0.45, "sortingOrder": 80, "bold": True},
-        {"type": "FloatingText", "speed": 1.1, "destroyTime": 1.4},
+        # Rises about 0.8 units: above the unit, below the castle's bar and the top of the 20:9 view.
+        {"type": "FloatingText", "speed": 0.6, "destroyTime": 1.4},
     ])
     t["floating_bonus"] = obj("FloatingBonus", rect=rect((0.5, 0.5), size=(420, 80)), components=[
-        text("+0", 52, [0.1, 0.45, 0.12, 1], bold=True),
+        text("+0", 52, [0.62, 0.95, 0.5, 1], bold=True, outline=5),
         {"type": "FloatingText", "speed": 140, "destroyTime": 1.2},
     ])
     return t

@@ -15,9 +15,17 @@ def stretch(inset=0):
     return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
 
 
-def text(value="", size=48, color=DARK, align="MiddleCenter", bold=False, wrap=True):
-    return {"type": "Text", "text": value, "fontSize": size, "color": list(color), "alignment": align,
-            "bold": bold, "wrap": wrap}
+RIM = [0.17, 0.11, 0.09, 1]
+HUD_OUTLINE = 5  # canvas units: about 2.5 px on the smallest screen shapes, enough to read over any sky
+
+
+def text(value="", size=48, color=DARK, align="MiddleCenter", bold=False, wrap=True, outline=None):
+    t = {"type": "Text", "text": value, "fontSize": size, "color": list(color), "alignment": align,
+         "bold": bold, "wrap": wrap}
+    if outline:
+        t["outlineColor"] = list(RIM)
+        t["outlineWidth"] = outline
+    return t
 
 
 def image(sprite=None, color=WHITE, fill=None, fill_amount=1, raycast=True):
@@ -53,8 +61,26 @@ def obj(name, r=None, components=(), children=(), **extra):
     return o
 
 
-def label(name, r, value="", size=48, color=DARK, align="MiddleCenter", bold=False):
-    return obj(name, r, [text(value, size, color, align, bold)])
+def label(name, r, value="", size=48, color=DARK, align="MiddleCenter", bold=False, outline=None):
+    return obj(name, r, [text(value, size, color, align, bold, outline=outline)])
+
+
+def hud_label(name, r, value="", size=48, color=CREAM, align="MiddleCenter", bold=True):
+    """A label drawn straight over the battlefield: a dark rim keeps it readable on the day sky, clouds and
+    the night alike."""
+    return label(name, r, value, size, color, align, bold, outline=HUD_OUTLINE)
+
+
+def framed(name, r, children=(), raycast=True):
+    """A panel of even borders at any size: a dark rim, wood, and paper inside, as plain rectangles (the
+    panel art is square and would stretch its corners and borders with the panel)."""
+    return obj(name, r, [image(color=RIM, raycast=raycast)], [
+        obj("Wood", stretch(4), [image(color=[0.54, 0.35, 0.2, 1], raycast=False)]),
+        obj("Shade", rect((0, 0), (1, 0.5), pivot=(0.5, 0), size=(-8, -4), offset=(0, 4)),
+            [image(color=[0.43, 0.27, 0.15, 1], raycast=False)]),
+        obj("Paper", stretch(16), [image(color=[0.17, 0.11, 0.09, 1], raycast=False)], [
+            obj("Face", stretch(3), [image(color=[0.965, 0.906, 0.757, 1], raycast=False)])]),
+        *children])
 
 
 def text_button(name, r, bind, caption="", size=48, sprite="art/ui_button_normal", label_name="Label"):
