@@ -12,8 +12,8 @@ namespace wh {
 
 namespace {
 // How far apart two rising world texts must start to be read apart, and how far one steps up to get there.
-constexpr float CLEAR_WIDTH = 1.0f;
-constexpr float CLEAR_HEIGHT = 0.45f;
+constexpr float CLEAR_WIDTH = 1.1f;
+constexpr float CLEAR_HEIGHT = 0.55f;
 constexpr float EDGE_MARGIN = 0.6f;
 }  // namespace
 
