@@ -251,7 +251,10 @@ class Screens : public ::testing::TestWithParam<Shape> {
             }
             for (const auto& [path, r] : buttons) {
                 const std::string panel = frames[i].first.substr(0, frames[i].first.rfind('/'));
-                if (path.starts_with(panel + "/") || frames[i].first.starts_with("RateCanvas")) continue;
+                // The rating prompt lies over the lose screen on purpose (its own buttons clear of the lose
+                // screen's, which the pairs of buttons above check).
+                if (path.starts_with(panel + "/") || frames[i].first.starts_with("RateCanvas") || path.starts_with("RateCanvas"))
+                    continue;
                 EXPECT_FALSE(intersects(frames[i].second, r)) << name_ << ": " << frames[i].first << " covers " << path;
             }
         }
@@ -263,9 +266,11 @@ class Screens : public ::testing::TestWithParam<Shape> {
         const Text* t = o->getComponent<Text>();
         ASSERT_NE(t, nullptr) << path;
         // Only where its letters are: the extent of its drawn text, aligned in its box as it was drawn.
-        RectF ink = screenRectOf(*o);
+        const RectF box = screenRectOf(*o);
+        RectF ink = box;
         for (const DrawCommand& d : backend_->lastFrame().commands()) {
             if (d.kind != DrawKind::Text || backend_->lastFrame().textOf(d) != t->text) continue;
+            if (std::abs(d.text.box.x - box.x) > 0.5f || std::abs(d.text.box.y - box.y) > 0.5f) continue;  // a rim copy
             if (std::abs(d.text.color.r - t->color.r) > 0.01f || std::abs(d.text.color.g - t->color.g) > 0.01f) continue;
             const Vec2 m = backend_->measureText(t->text, d.text.pixelSize, d.text.bold, d.text.wrap ? d.text.box.w : 0);
             const float h = d.text.horizontal == HorizontalAlign::Left ? 0.0f : d.text.horizontal == HorizontalAlign::Center ? 0.5f : 1.0f;
@@ -429,15 +434,18 @@ TEST_P(Screens, DisplayBattlePauseAndLoseInEveryLanguage) {
             EXPECT_FALSE(intersects(golds[i], golds[j])) << name_ << ": gold texts pile up " << describe(golds[i]);
     }
 
-    // The fall: the rating prompt hides the whole lose box, then the lose and short-of-gold screens.
+    // The fall: the rating prompt hides the lose title whole (never half), and its buttons lie clear of the
+    // lose screen's (the check of the controls); then the lose and short-of-gold screens.
     duel->totalMoney = 20;
     castle->damageCastle(100000);
     w_->frames(2);
     if (GameObject* rate = world().find("RateCanvas/Frame"); rate && shownOnScreen(*rate)) {
         shoot("rating", 0);
-        const RectF r = screenRectOf(*rate), end = screenRectOf(*world().find("Canvas/EndPanel/Frame"));
-        EXPECT_TRUE(r.x <= end.x && r.y <= end.y && r.x + r.w >= end.x + end.w && r.y + r.h >= end.y + end.h) << name_;
+        const RectF r = screenRectOf(*rate), title = screenRectOf(*world().find("Canvas/EndPanel/Title"));
+        const bool inside = r.x <= title.x && r.y <= title.y && r.x + r.w >= title.x + title.w && r.y + r.h >= title.y + title.h;
+        EXPECT_TRUE(inside || !intersects(r, title)) << name_ << ": the lose title shows half behind the prompt";
         textsFit();
+        controlsApart();
         world().findObjectOfType<CanvasRate>()->ClickNo();
     }
     for (int language = 0; language < 6; ++language) {

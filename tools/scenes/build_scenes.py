@@ -434,7 +434,7 @@ def rate_canvas():
     return obj("RateCanvas", components=[{"type": "Canvas", "sortOrder": 30, "enabled": False}, scaler()], children=[
         obj("Shade", stretch(), [image(color=[0, 0, 0, 0.5])]),
         # Over the top of the lose box, so the lose title is hidden whole, never half.
-        framed("Frame", rect((0.5, 0.5), size=(1000, 480), offset=(0, 250)), [
+        framed("Frame", rect((0.5, 0.5), size=(1000, 440), offset=(0, 300)), [
             obj("Stars", rect((0.5, 1), pivot=(0.5, 1), size=(240, 80), offset=(0, -30)), [image("art/icon_star", raycast=False)]),
             label("Question", rect((0.5, 1), pivot=(0.5, 1), size=(860, 150), offset=(0, -115)), "", 46, DARK, bold=True),
             icon_button("Yes", rect((0.5, 0), pivot=(0.5, 0), size=(200, 130), offset=(-150, 40)),
