@@ -13,10 +13,20 @@ constexpr float HALF_FIELD_WIDTH = 8.888889f;
 }  // namespace
 
 void ScreenFitter::start() {
-    if (auto* scaler = getComponent<CanvasScaler>()) sceneMatch_ = scaler->match;
+    if (auto* scaler = getComponent<CanvasScaler>()) {
+        sceneMatch_ = scaler->match;
+        // Overlay canvases (the rating prompt, the achievements view) follow the wide-screen rule as the
+        // game screen's canvas does, so their boxes keep to the same units on every shape.
+        scaler->match = wideScreen() ? 1.0f : sceneMatch_;
+    }
     // The screens fitted themselves when they started; only later changes are this component's.
     fittedVersion_ = world().screen().version();
     fitOwnCamera();
+}
+
+bool ScreenFitter::wideScreen() {
+    const Screen& screen = world().screen();
+    return screen.height() > 0 && static_cast<float>(screen.width()) / static_cast<float>(screen.height()) > 2.0f;
 }
 
 void ScreenFitter::fitOwnCamera() {

@@ -21,6 +21,7 @@ class ScreenFitter : public Component {
 
   private:
     void fitOwnCamera();
+    bool wideScreen();
 
     std::uint64_t fittedVersion_ = 0;
     float sceneMatch_ = 0;

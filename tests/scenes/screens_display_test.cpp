@@ -237,6 +237,11 @@ class Screens : public ::testing::TestWithParam<Shape> {
         }
         if (GameObject* rate = world().find("RateCanvas/Frame"); rate && shownOnScreen(*rate))
             frames.emplace_back(rate->path(), screenRectOf(*rate));
+        const Vec2 screen = backend_->outputSize();
+        for (const auto* list : {&buttons, &frames})
+            for (const auto& [path, r] : *list)
+                EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.w <= screen.x + 1 && r.y + r.h <= screen.y + 1)
+                    << name_ << ": " << path << " is cut by the screen's edge at " << describe(r);
         for (std::size_t i = 0; i < buttons.size(); ++i)
             for (std::size_t j = i + 1; j < buttons.size(); ++j)
                 EXPECT_FALSE(intersects(buttons[i].second, buttons[j].second))

@@ -104,7 +104,7 @@ def achievements_canvas():
     close = text_button("Close", rect((0.5, 0), pivot=(0.5, 0), size=(320, 110), offset=(0, 30)),
                         binding("AchievementsCanvas", "AchievementsView", "close"), "OK", 52)
     return obj("AchievementsCanvas", components=[
-        {"type": "Canvas", "sortOrder": 20, "enabled": False}, scaler(),
+        {"type": "Canvas", "sortOrder": 20, "enabled": False}, scaler(), {"type": "ScreenFitter"},
         {"type": "AchievementsView", "canvas": "AchievementsCanvas",
          "lines": [f"AchievementsCanvas/Panel/Line{i + 1}" for i in range(5)],
          "title": "AchievementsCanvas/Panel/Title", "closeLabel": "AchievementsCanvas/Panel/Close/Label"}],
@@ -431,7 +431,7 @@ def rate_canvas():
     """The rating prompt is modal: its shade takes every press, and its box sits above the lose screen's
     buttons, so a press meant for one of them (the last defense, just as the castle falls) meets the
     shade and answers nothing."""
-    return obj("RateCanvas", components=[{"type": "Canvas", "sortOrder": 30, "enabled": False}, scaler()], children=[
+    return obj("RateCanvas", components=[{"type": "Canvas", "sortOrder": 30, "enabled": False}, scaler(), {"type": "ScreenFitter"}], children=[
         obj("Shade", stretch(), [image(color=[0, 0, 0, 0.5])]),
         # Over the top of the lose box, so the lose title is hidden whole, never half.
         framed("Frame", rect((0.5, 0.5), size=(1000, 440), offset=(0, 300)), [
