@@ -96,6 +96,21 @@ TEST(RenderRichText, SplitsIntoRunsByTagAndLine) {
     EXPECT_THAT(runsOf("<i>x</b> <color=red>y"), ElementsAre(IsRun("<i>x</b> <color=red>y", false, 0, 1, 1)));
 }
 
+TEST(RenderRichText, UnderlinesRunsInsideUTags) {
+    std::vector<RichTextRun> runs;
+    parseRichText("<u><color=#1A8026>TY</color></u>PED", {1, 1, 1, 1}, true, runs);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "TY");
+    EXPECT_TRUE(runs[0].underline);
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_EQ(runs[1].text, "PED");
+    EXPECT_FALSE(runs[1].underline);
+    // An unmatched closing tag stays as written, as the other tags do.
+    parseRichText("a</u>", {1, 1, 1, 1}, false, runs);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "a</u>");
+}
+
 // --- the stage over a fixture scene, null backend --------------------------------------------------------------
 
 struct RenderScene : ::testing::Test {
