@@ -54,6 +54,7 @@ void registerGameTypes(World& world) {
     r.add<TargetMarker>("TargetMarker", ExecutionRank::MESSAGE_LINE);
     r.add<NextKeyHint>("NextKeyHint", ExecutionRank::MESSAGE_LINE);
     r.add<SlowTint>("SlowTint", ExecutionRank::MESSAGE_LINE);
+    r.add<UnitVariety>("UnitVariety");
     r.add<CastleDamage>("CastleDamage", ExecutionRank::MESSAGE_LINE);
     r.add<AffordableLook>("AffordableLook", ExecutionRank::MESSAGE_LINE);
 }

@@ -124,6 +124,21 @@ void NextKeyHint::update() {
     }
 }
 
+// --- units told apart ---------------------------------------------------------------------------------------
+
+void UnitVariety::start() {
+    // Numbered among the units on the field that got their shade before it (those spawned in the same frame
+    // start one after another), so consecutive units alternate.
+    std::size_t before = 0;
+    for (const UnitVariety* other : world().findObjectsOfType<UnitVariety>())
+        if (other != this && other->numbered_) ++before;
+    numbered_ = true;
+    shade = before % 2 == 1 ? darkerShade : 1.0f;
+    std::vector<SpriteRenderer*> renderers;
+    gameObject().getComponentsInChildren<SpriteRenderer>(renderers);
+    for (SpriteRenderer* r : renderers) r->color = {shade, shade, shade, r->color.a};
+}
+
 // --- the slow-down ----------------------------------------------------------------------------------------
 
 void SlowTint::describe(Fields& f) {
@@ -141,9 +156,11 @@ void SlowTint::update() {
     for (UnitController* unit : world().findObjectsOfType<UnitController>()) {
         renderers_.clear();
         unit->gameObject().getComponentsInChildren<SpriteRenderer>(renderers_);
+        const UnitVariety* variety = unit->getComponent<UnitVariety>();
+        const float shade = variety ? variety->shade : 1.0f;
         for (SpriteRenderer* r : renderers_) {
             const Color target = slow ? tint : Color{1, 1, 1, r->color.a};
-            r->color = {target.r, target.g, target.b, r->color.a};
+            r->color = {target.r * shade, target.g * shade, target.b * shade, r->color.a};
         }
     }
     tinted_ = slow;

@@ -71,6 +71,22 @@ class NextKeyHint : public Component {
     std::vector<Key> keys_;
 };
 
+// Every other unit is drawn a shade darker, so a bunch of the same kind reads as several bodies, not one blot.
+class UnitVariety : public Component {
+  public:
+    float darkerShade = 0.8f;
+    float shade = 1;  // the one this unit got
+
+    void describe(Fields& f) override {
+        f.value("darkerShade", darkerShade);
+        f.value("shade", shade);
+    }
+    void start() override;
+
+  private:
+    bool numbered_ = false;
+};
+
 // While the slow-down lasts, every enemy is drawn in an icy tint; when it ends they get their colours back.
 class SlowTint : public Component {
   public:

@@ -197,3 +197,25 @@ TEST_F(Battle, GoodNewsOnTheMessageLineIsNotDrawnInTheErrorColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Battle, UnitsOfABunchAlternateTheirShade) {
+    UnitController* first = firstUnit();
+    ASSERT_NE(first, nullptr);
+    GameObject* second = w->instantiate(spawner->enemies[0], first->transform().position(), 0);
+    GameObject* third = w->instantiate(spawner->enemies[0], first->transform().position(), 0);
+    w.frames(1);
+    const float shades[] = {first->getComponent<SpriteRenderer>()->color.r, second->getComponent<SpriteRenderer>()->color.r,
+                            third->getComponent<SpriteRenderer>()->color.r};
+    EXPECT_EQ(shades[0], 1.0f);
+    EXPECT_LT(shades[1], 0.9f);
+    EXPECT_EQ(shades[2], 1.0f);
+    // The slow-down's tint keeps the difference.
+    duel->totalMoney = 100;
+    ui->clickSlowDownButton();
+    w.frames(1);
+    EXPECT_LT(second->getComponent<SpriteRenderer>()->color.r, first->getComponent<SpriteRenderer>()->color.r);
+}
+
+}  // namespace

@@ -82,6 +82,7 @@ def unit_template(name, u):
         {"type": "AudioSource"},
         fade(1.6, 1.0),
         {"type": "Animator", "controller": f"animations/unit_{name}"},
+        {"type": "UnitVariety"},
         controller,
     ], children=children)
 
