@@ -1,6 +1,7 @@
 #include "platform/app/script.hpp"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/app/dump.hpp"
@@ -40,6 +41,9 @@ double parseNumber(const std::string& token, const char* what) {
 long parseWhole(const std::string& token, const char* what) {
     const double v = parseNumber(token, what);
     if (v != std::floor(v) || v < 0) throw std::invalid_argument(std::string(what) + " must be a whole number: " + token);
+    // Beyond this a long cannot hold it; no count or size of the game comes near.
+    if (v >= static_cast<double>(std::numeric_limits<long>::max()))
+        throw std::invalid_argument(std::string(what) + " is too large: " + token);
     return static_cast<long>(v);
 }
 
@@ -165,6 +169,9 @@ std::vector<ScriptCommand> ScriptDriver::parse(std::string_view text) const {
             throw ScriptError(lineNumber, command.name + " must come before any command that runs frames");
         try {
             if (it->second.validate) it->second.validate(command);
+        } catch (const std::out_of_range&) {
+            // What std::stoi and its kin throw for a number too large: a game's own command may use them.
+            throw ScriptError(lineNumber, command.name + ": a number is out of range");
         } catch (const std::invalid_argument& e) {
             throw ScriptError(lineNumber, command.name + ": " + e.what());
         }

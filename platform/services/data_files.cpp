@@ -27,6 +27,9 @@ Json parseLimited(std::string_view text, const std::string& shownName) {
         return Json::parse(text.begin(), text.end(), limit);
     } catch (const nlohmann::json::parse_error& e) {
         throw ResourceError(shownName, lineOfOffset(text, e.byte), e.what());
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any type ("6e2222") is reported apart from syntax errors.
+        throw ResourceError(shownName, 0, e.what());
     }
 }
 
