@@ -32,7 +32,8 @@ std::string_view bytes(const std::uint8_t* data, std::size_t size) {
 }
 
 void writeFile(const fs::path& file, std::string_view content) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(content.data(), static_cast<std::streamsize>(content.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
 // A scratch folder for the whole run of a fuzzer, removed at exit.
@@ -81,8 +82,8 @@ struct LanguageFolder {
         const fs::path english = fs::path(WORDHOLD_SOURCE_DIR) / "resources" / "ENG";
         fs::copy_file(english / "ENG.xml", folder / "FUZZ.xml", fs::copy_options::overwrite_existing);
         for (int n = 3; n <= 9; ++n)
-            fs::copy_file(english / ("ENG_" + std::to_string(n) + ".txt"), folder / ("FUZZ_" + std::to_string(n) + ".txt"),
-                          fs::copy_options::overwrite_existing);
+            fs::copy_file(english / ("ENG_" + std::to_string(n) + ".txt"),
+                          folder / ("FUZZ_" + std::to_string(n) + ".txt"), fs::copy_options::overwrite_existing);
         GameObject* o = gameWorld().createObject("Catalogue");
         parser = o->addComponent<Parser>();
         o->addComponent<WordBank>();
@@ -159,7 +160,8 @@ int savedFiles(const std::uint8_t* data, std::size_t size) {
         settings.setInt("Highscore", settings.getInt("Highscore") + 1);
     }
     {
-        LocalGameService service(dir / "achievements.json", {"WORDHOLD_ABOVE_1000", "WORDHOLD_LAST_DEFENSE"}, true, log);
+        LocalGameService service(dir / "achievements.json", {"WORDHOLD_ABOVE_1000", "WORDHOLD_LAST_DEFENSE"}, true,
+                                 log);
         service.reportProgress("WORDHOLD_LAST_DEFENSE", 100, nullptr);
         service.pump();
     }

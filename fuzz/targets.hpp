@@ -22,8 +22,7 @@ struct NamedTarget {
     std::string_view name;  // also the folder of its seeds and regressions
     Target run;
 };
-inline constexpr NamedTarget TARGETS[] = {{"word_list", wordList}, {"ui_strings", uiStrings}, {"scene", scene},
-                                          {"animation", animation}, {"saved_files", savedFiles},
-                                          {"script", script}};
+inline constexpr NamedTarget TARGETS[] = {{"word_list", wordList},  {"ui_strings", uiStrings},   {"scene", scene},
+                                          {"animation", animation}, {"saved_files", savedFiles}, {"script", script}};
 
 }  // namespace wh::fuzz

@@ -8,7 +8,15 @@ namespace wh {
 
 // The enemy kind. It indexes the spawner's templates, fills the wave table and decides how a unit
 // attacks and how long its word is.
-enum class EnemyType : std::int32_t { SWORDSMAN = 0, ARCHER = 1, SPEARMAN = 2, CAMEL = 3, CATAPULT = 4, BERSERKER = 5, ELEPHANT = 6 };
+enum class EnemyType : std::int32_t {
+    SWORDSMAN = 0,
+    ARCHER = 1,
+    SPEARMAN = 2,
+    CAMEL = 3,
+    CATAPULT = 4,
+    BERSERKER = 5,
+    ELEPHANT = 6
+};
 WH_ENUM_NAMES(EnemyType, {EnemyType::SWORDSMAN, "SWORDSMAN"}, {EnemyType::ARCHER, "ARCHER"},
               {EnemyType::SPEARMAN, "SPEARMAN"}, {EnemyType::CAMEL, "CAMEL"}, {EnemyType::CATAPULT, "CATAPULT"},
               {EnemyType::BERSERKER, "BERSERKER"}, {EnemyType::ELEPHANT, "ELEPHANT"});

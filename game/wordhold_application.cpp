@@ -4,9 +4,9 @@
 #include "game/duel/word_bank.hpp"
 #include "game/execution_ranks.hpp"
 #include "game/localisation/parser.hpp"
-#include "game/screens/battle_feedback.hpp"
 #include "game/screens/ad_manager.hpp"
 #include "game/screens/background_pause.hpp"
+#include "game/screens/battle_feedback.hpp"
 #include "game/screens/fade_body.hpp"
 #include "game/screens/floating_text.hpp"
 #include "game/screens/main_menu.hpp"
@@ -64,8 +64,8 @@ Application wordholdApplication() {
     app.name = "Wordhold";
     app.version = WORDHOLD_VERSION;
     app.windowIcon = "icons/wordhold-128";
-    app.achievementIds = {"WORDHOLD_ABOVE_1000", "WORDHOLD_ABOVE_10000", "WORDHOLD_ABOVE_25000",
-                          "WORDHOLD_ABOVE_50000", "WORDHOLD_LAST_DEFENSE"};
+    app.achievementIds = {"WORDHOLD_ABOVE_1000", "WORDHOLD_ABOVE_10000", "WORDHOLD_ABOVE_25000", "WORDHOLD_ABOVE_50000",
+                          "WORDHOLD_LAST_DEFENSE"};
     app.registerTypes = registerGameTypes;
     app.registerCommands = registerTypistBot;
     // What the game cannot start without, and so what ends it at boot when damaged: these scenes and

@@ -39,7 +39,8 @@ void GameManager::ChangePowerupTitles(bool fromLanguage) {
 }
 
 std::string GameManager::shortcutHint(std::int32_t command) const {
-    if (!shortcutHintsShown || command < 0 || command >= static_cast<std::int32_t>(std::size(POWERUP_TITLES))) return {};
+    if (!shortcutHintsShown || command < 0 || command >= static_cast<std::int32_t>(std::size(POWERUP_TITLES)))
+        return {};
     return POWERUP_TITLES[static_cast<std::size_t>(command)].shortcut;
 }
 

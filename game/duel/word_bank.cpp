@@ -69,13 +69,20 @@ void WordBank::cleanChar(std::vector<std::u16string>& array) {
 
 std::vector<std::u16string>& WordBank::listFor(EnemyType enemyType) {
     switch (enemyType) {
-        case EnemyType::SWORDSMAN: return words_3;
-        case EnemyType::ARCHER: return words_4;
-        case EnemyType::SPEARMAN: return words_5;
-        case EnemyType::CAMEL: return words_6;
-        case EnemyType::CATAPULT: return words_8;
-        case EnemyType::BERSERKER: return words_7;
-        case EnemyType::ELEPHANT: return words_9;
+        case EnemyType::SWORDSMAN:
+            return words_3;
+        case EnemyType::ARCHER:
+            return words_4;
+        case EnemyType::SPEARMAN:
+            return words_5;
+        case EnemyType::CAMEL:
+            return words_6;
+        case EnemyType::CATAPULT:
+            return words_8;
+        case EnemyType::BERSERKER:
+            return words_7;
+        case EnemyType::ELEPHANT:
+            return words_9;
     }
     return words_3;
 }

@@ -127,9 +127,9 @@ void Parser::parseXML() {
         const Section& section = SECTIONS[s];
         const auto nodes = document.select(section.path);
         if (nodes.size() > section.capacity)
-            throw ResourceError(fileName, nodes[section.capacity].line(),
-                                std::string(section.path) + " holds more than " + std::to_string(section.capacity) +
-                                    " entries");
+            throw ResourceError(
+                fileName, nodes[section.capacity].line(),
+                std::string(section.path) + " holds more than " + std::to_string(section.capacity) + " entries");
         if (nodes.size() < section.required)
             throw ResourceError(fileName, 0,
                                 std::string(section.path) + " needs " + std::to_string(section.required) +
@@ -156,7 +156,8 @@ void Parser::parseServicesXML() {
     const std::string fileName = resources.displayName(resource, {".xml"});
     const XmlDocument document = XmlDocument::parse(resources.text(resource), fileName);
     const XmlElement root = document.documentElement();
-    if (root.name() != "Services") throw ResourceError(fileName, root.line(), "the document element must be <Services>");
+    if (root.name() != "Services")
+        throw ResourceError(fileName, root.line(), "the document element must be <Services>");
     auto one = [&](const char* path) {
         const auto nodes = document.select(path);
         if (nodes.size() != 1) throw ResourceError(fileName, 0, std::string(path) + " must appear exactly once");

@@ -62,7 +62,8 @@ void WordProgress::update() {
     const auto cut = static_cast<std::size_t>(typed);
     std::string text;
     if (cut > 0)
-        text += "<u><color=" + hex(typedColor) + ">" + utf16ToUtf8(std::u16string_view(word).substr(0, cut)) + "</color></u>";
+        text += "<u><color=" + hex(typedColor) + ">" + utf16ToUtf8(std::u16string_view(word).substr(0, cut)) +
+                "</color></u>";
     if (cut < word.size())
         text += "<color=" + hex(restColor) + ">" + utf16ToUtf8(std::u16string_view(word).substr(cut)) + "</color>";
     label->text = text;
@@ -101,8 +102,8 @@ void NextKeyHint::start() {
         Image* image = button->getComponent<Image>();
         const Text* label = button->gameObject().getComponentInChildren<Text>(true);
         if (!image || !label) continue;
-        keys_.push_back({button, image, button->turkishLetterI ? std::string("I") : label->text, image->sprite,
-                         image->color});
+        keys_.push_back(
+            {button, image, button->turkishLetterI ? std::string("I") : label->text, image->sprite, image->color});
     }
 }
 
@@ -111,7 +112,8 @@ void NextKeyHint::update() {
     std::string next;
     if (duel && duel->currentEnemy && !duel->waitingForEnemy && duel->currentChar >= 0 &&
         static_cast<std::size_t>(duel->currentChar) < duel->chosenWord.size())
-        next = utf16ToUtf8(std::u16string_view(duel->chosenWord).substr(static_cast<std::size_t>(duel->currentChar), 1));
+        next =
+            utf16ToUtf8(std::u16string_view(duel->chosenWord).substr(static_cast<std::size_t>(duel->currentChar), 1));
     for (Key& key : keys_) {
         Image* image = key.image.get();
         KeyboardButton* button = key.button.get();

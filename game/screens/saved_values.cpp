@@ -16,8 +16,7 @@ void SavedValues::awake() {
     if (settings.hasKey("Language")) return;
 
     Parser* parser = world().findObjectOfType<Parser>(true);
-    const Language language =
-        parser->selectLoadable(Parser::learnLanguage(world().services().systemLanguage), 1);
+    const Language language = parser->selectLoadable(Parser::learnLanguage(world().services().systemLanguage), 1);
     settings.setInt("Language", static_cast<std::int32_t>(language));
 }
 

@@ -168,7 +168,8 @@ void UserInterface::lose() {
     };
     if (Text* t = label("EndPanel/Score")) t->text = end[0] + ":\n" + std::to_string(gameManager->currentScore);
     if (Text* t = label("EndPanel/Highscore")) t->text = end[1] + ":\n" + std::to_string(gameManager->getHighScore());
-    if (Text* t = label("EndPanel/LastDefensePrice")) t->text = std::to_string(Helper::LAST_DEFENSE_COST) + " " + end[3];
+    if (Text* t = label("EndPanel/LastDefensePrice"))
+        t->text = std::to_string(Helper::LAST_DEFENSE_COST) + " " + end[3];
     if (Text* t = label("EndPanel/AdsPayment")) t->text = "+" + std::to_string(Helper::NORMAL_ADS_PAY) + " " + end[3];
 }
 

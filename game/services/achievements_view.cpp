@@ -16,9 +16,8 @@ void AchievementsView::update() {
     if (closeLabel && parser) closeLabel->text = parser->achievementsClose;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i]) continue;
-        lines[i]->text = i < states.size()
-                             ? (states[i].reached() ? "\u2713  " : "\u2013  ") + name(states[i].id)
-                             : std::string();
+        lines[i]->text =
+            i < states.size() ? (states[i].reached() ? "\u2713  " : "\u2013  ") + name(states[i].id) : std::string();
     }
     canvas->setEnabled(true);
 }

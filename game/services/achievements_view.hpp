@@ -27,7 +27,6 @@ class AchievementsView : public Component {
 
     void update() override;
     void close();
-
 };
 
 }  // namespace wh

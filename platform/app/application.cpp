@@ -54,8 +54,8 @@ void runUntilBootHandsOver(World& world, const std::function<void(World&)>& fram
     constexpr int MOST_FRAMES = 600;
     const std::string bootScene = world.sceneName();
     frame(world);
-    for (int i = 1; i < MOST_FRAMES && world.sceneName() == bootScene && !world.quitRequested() &&
-                    world.lastLoadError().empty();
+    for (int i = 1;
+         i < MOST_FRAMES && world.sceneName() == bootScene && !world.quitRequested() && world.lastLoadError().empty();
          ++i)
         frame(world);
 }

@@ -35,7 +35,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             v = std::stoll(text, &used);
         } catch (const std::exception&) {
         }
-        if (used != text.size() || v < 0) throw std::invalid_argument(option + " takes a whole number, not '" + text + "'");
+        if (used != text.size() || v < 0)
+            throw std::invalid_argument(option + " takes a whole number, not '" + text + "'");
         return v;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -13,7 +13,7 @@ struct CommandLine {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
-    float dpi = 0;  // 0: the display's own
+    float dpi = 0;               // 0: the display's own
     std::string systemLanguage;  // empty: from the environment (or "en" for scripts)
     std::string dataDirectory;   // empty: the user's data directory (or a fresh one for scripts)
     std::optional<std::uint64_t> seed;

@@ -34,13 +34,15 @@ double parseNumber(const std::string& token, const char* what) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != token.size() || !std::isfinite(v)) throw std::invalid_argument(std::string(what) + " must be a number: " + token);
+    if (used != token.size() || !std::isfinite(v))
+        throw std::invalid_argument(std::string(what) + " must be a number: " + token);
     return v;
 }
 
 long parseWhole(const std::string& token, const char* what) {
     const double v = parseNumber(token, what);
-    if (v != std::floor(v) || v < 0) throw std::invalid_argument(std::string(what) + " must be a whole number: " + token);
+    if (v != std::floor(v) || v < 0)
+        throw std::invalid_argument(std::string(what) + " must be a whole number: " + token);
     // Beyond this a long cannot hold it; no count or size of the game comes near.
     if (v >= static_cast<double>(std::numeric_limits<long>::max()))
         throw std::invalid_argument(std::string(what) + " is too large: " + token);
@@ -114,7 +116,8 @@ std::vector<std::string> tokenizeScriptLine(std::string_view line, int lineNumbe
             for (; i < line.size(); ++i) {
                 const char d = line[i];
                 if (inString) {
-                    if (d == '\\') ++i;
+                    if (d == '\\')
+                        ++i;
                     else if (d == '"') {
                         inString = false;
                         if (depth == 0) {
@@ -184,7 +187,8 @@ std::vector<ScriptCommand> ScriptDriver::parse(std::string_view text) const {
 std::vector<ScriptCommand> ScriptDriver::takeDeviceCommands(std::vector<ScriptCommand>& commands) {
     std::vector<ScriptCommand> device;
     std::vector<ScriptCommand> rest;
-    for (auto& c : commands) (c.name == "screen" || c.name == "system-language" ? device : rest).push_back(std::move(c));
+    for (auto& c : commands)
+        (c.name == "screen" || c.name == "system-language" ? device : rest).push_back(std::move(c));
     commands = std::move(rest);
     return device;
 }

@@ -11,7 +11,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::values; };
+concept NamedEnum = requires {
+    EnumNames<E>::values;
+};
 
 template <NamedEnum E>
 const char* enumName(E value) {
@@ -32,15 +34,15 @@ bool enumFromName(std::string_view name, E& out) {
 
 }  // namespace wh
 
-#define WH_ENUM_NAMES(E, ...)                                        \
-    template <>                                                      \
-    struct EnumNames<E> {                                            \
+#define WH_ENUM_NAMES(E, ...)                                                \
+    template <>                                                              \
+    struct EnumNames<E> {                                                    \
         static constexpr std::pair<E, const char*> values[] = {__VA_ARGS__}; \
     }
 
 // The same, at global scope, for enumerations nested in classes.
-#define WH_ENUM_NAMES_OUTSIDE(E, ...)                                \
-    template <>                                                      \
-    struct wh::EnumNames<E> {                                        \
+#define WH_ENUM_NAMES_OUTSIDE(E, ...)                                        \
+    template <>                                                              \
+    struct wh::EnumNames<E> {                                                \
         static constexpr std::pair<E, const char*> values[] = {__VA_ARGS__}; \
     }

@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeinfo>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/assets.hpp"
 #include "platform/core/enum_names.hpp"
@@ -43,7 +42,10 @@ struct Codec;
 
 class Fields;
 template <class T>
-concept Described = requires(T& t, Fields& f) { t.describe(f); } && !std::is_base_of_v<Component, T>;
+concept Described = requires(T& t, Fields& f) {
+    t.describe(f);
+}
+&&!std::is_base_of_v<Component, T>;
 
 // One table of a component's public fields serves loading, dumping, `set` and `expect`.
 class Fields {
@@ -89,11 +91,17 @@ class Fields {
     }
     // Spelled apart in component tables so a reader sees what kind of value a field holds.
     template <class T>
-    void ref(const char* name, T& v) { value(name, v); }
+    void ref(const char* name, T& v) {
+        value(name, v);
+    }
     template <class T>
-    void prefab(const char* name, T& v) { value(name, v); }
+    void prefab(const char* name, T& v) {
+        value(name, v);
+    }
     template <class T>
-    void asset(const char* name, T& v) { value(name, v); }
+    void asset(const char* name, T& v) {
+        value(name, v);
+    }
 
     Mode mode() const { return mode_; }
     bool equal() const { return equal_; }
@@ -132,10 +140,11 @@ struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, boo
     static void read(const Json& j, I& v, const FieldContext&) {
         if (j.is_number_integer()) {
             const auto wide = j.get<std::int64_t>();
-            if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<I>::max())
-                                       : (wide < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
-                                          (wide > 0 && static_cast<std::uint64_t>(wide) >
-                                                           static_cast<std::uint64_t>(std::numeric_limits<I>::max()))))
+            if (j.is_number_unsigned()
+                    ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<I>::max())
+                    : (wide < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
+                       (wide > 0 &&
+                        static_cast<std::uint64_t>(wide) > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))))
                 throw FieldError("integer out of range: " + j.dump());
             v = static_cast<I>(wide);
             return;
@@ -389,7 +398,9 @@ void Codec<Asset<T>>::read(const Json& j, Asset<T>& a, const FieldContext& c) {
     }
     if (!j.is_string()) throw FieldError("expected a resource path, got " + j.dump());
     const std::string path = j.get<std::string>();
-    AssetLoader loader = [](World& w, const std::string& p) -> std::shared_ptr<void> { return AssetTraits<T>::load(w, p); };
+    AssetLoader loader = [](World& w, const std::string& p) -> std::shared_ptr<void> {
+        return AssetTraits<T>::load(w, p);
+    };
     try {
         a.data = std::static_pointer_cast<T>(loadCachedAsset(c.world, typeid(T), path, loader));
     } catch (const FieldError&) {

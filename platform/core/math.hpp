@@ -22,7 +22,12 @@ struct Vec3 {
     Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     float length() const { return std::sqrt(x * x + y * y + z * z); }
     Vec2 xy() const { return {x, y}; }
 };

@@ -29,7 +29,7 @@ class ComponentRegistry {
         type->name = std::move(name);
         type->rank = rank;
         type->create = [] { return std::make_unique<T>(); };
-        if constexpr (requires(Operations& o) { T::operations(o); }) T::operations(type->operations);
+        if constexpr (requires(Operations & o) { T::operations(o); }) T::operations(type->operations);
         return store(std::type_index(typeid(T)), std::move(type));
     }
 

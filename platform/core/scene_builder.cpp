@@ -11,7 +11,7 @@ namespace wh {
 
 namespace {
 
-const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",  "tag",   "layer",      "active",   "position",
+const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",     "tag",   "layer",      "active",   "position",
                                                         "rotation", "scale", "components", "children", "template"};
 
 Vec3 readRotation(const Json& j) {
@@ -69,8 +69,10 @@ GameObject* SceneBuilder::buildObject(const Json& entry, Transform* parent, Game
         source = templateData.get();
     }
 
-    const Json* name = entry.contains("name") ? &entry["name"] : (source->contains("name") ? &(*source)["name"] : nullptr);
-    if (!name || !name->is_string()) fail(parent ? &parent->gameObject() : nullptr, "an object needs a \"name\" string");
+    const Json* name =
+        entry.contains("name") ? &entry["name"] : (source->contains("name") ? &(*source)["name"] : nullptr);
+    if (!name || !name->is_string())
+        fail(parent ? &parent->gameObject() : nullptr, "an object needs a \"name\" string");
 
     auto owned = std::make_unique<GameObject>(world_, name->get<std::string>());
     GameObject* object = owned.get();

@@ -23,9 +23,7 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-void Transform::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-}
+void Transform::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
 
 float Transform::rotationZ() const { return parent_ ? parent_->rotationZ() + localEuler_.z : localEuler_.z; }
 

@@ -32,8 +32,8 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     std::filesystem::create_directories(options_.dataDirectory);
     services_.settings = std::make_unique<SettingsStore>(options_.dataDirectory / "settings.json", services_.log);
     services_.ads = std::make_unique<LocalAdvertisingService>(services_.log);
-    services_.gameService = std::make_unique<LocalGameService>(options_.dataDirectory / "achievements.json",
-                                                               options_.achievementIds, options_.signedIn, services_.log);
+    services_.gameService = std::make_unique<LocalGameService>(
+        options_.dataDirectory / "achievements.json", options_.achievementIds, options_.signedIn, services_.log);
     services_.urlOpener = std::make_unique<LoggingUrlOpener>(services_.log);
 
     layers_ = {"Default"};

@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/assets.hpp"
 #include "platform/core/component.hpp"
@@ -230,9 +229,9 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
 
 template <class T>
 std::shared_ptr<T> World::asset(const std::string& path) {
-    return std::static_pointer_cast<T>(cachedAsset(typeid(T), path, [](World& w, const std::string& p) -> std::shared_ptr<void> {
-        return AssetTraits<T>::load(w, p);
-    }));
+    return std::static_pointer_cast<T>(cachedAsset(
+        typeid(T), path,
+        [](World& w, const std::string& p) -> std::shared_ptr<void> { return AssetTraits<T>::load(w, p); }));
 }
 
 }  // namespace wh

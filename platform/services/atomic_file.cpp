@@ -60,7 +60,7 @@ FileReadResult readWholeFile(const std::filesystem::path& file, std::uintmax_t l
     FileReadResult result;
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        result.status = errno == ENOENT     ? FileReadStatus::Missing
+        result.status = errno == ENOENT                     ? FileReadStatus::Missing
                         : errno == EACCES || errno == EPERM ? FileReadStatus::Denied
                                                             : FileReadStatus::Unreadable;
         result.error = failure("open", errno);

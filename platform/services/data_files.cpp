@@ -48,8 +48,8 @@ std::string readDataFile(const std::filesystem::path& file, const std::string& s
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error) throw ResourceError(shownName, 0, "cannot read: " + error.message());
     if (size > limit)
-        throw ResourceError(shownName, 0,
-                            "too large (" + std::to_string(size) + " bytes; the limit is " + std::to_string(limit) + ")");
+        throw ResourceError(
+            shownName, 0, "too large (" + std::to_string(size) + " bytes; the limit is " + std::to_string(limit) + ")");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ResourceError(shownName, 0, std::string("cannot read: ") + std::strerror(errno));
     std::string content(static_cast<std::size_t>(size), '\0');

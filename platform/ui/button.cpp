@@ -18,8 +18,7 @@ void ButtonBinding::check() const {
     if (!target) throw FieldError("a binding needs a target object");
     const Component* component = firstOfType(*target, type);
     if (!component) throw FieldError("target '" + target->path() + "' has no " + type);
-    if (!component->type().operations.find(operation))
-        throw FieldError(type + " has no operation '" + operation + "'");
+    if (!component->type().operations.find(operation)) throw FieldError(type + " has no operation '" + operation + "'");
 }
 
 void Button::click() {

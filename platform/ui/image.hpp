@@ -8,7 +8,8 @@
 namespace wh {
 
 enum class FillMethod { None, Horizontal, Vertical };
-WH_ENUM_NAMES(FillMethod, {FillMethod::None, "None"}, {FillMethod::Horizontal, "Horizontal"}, {FillMethod::Vertical, "Vertical"});
+WH_ENUM_NAMES(FillMethod, {FillMethod::None, "None"}, {FillMethod::Horizontal, "Horizontal"},
+              {FillMethod::Vertical, "Vertical"});
 
 // A UI picture filling its rect; without a sprite it is a plain rectangle of its colour. A fill method
 // shows only fillAmount of it, from the left or from the bottom (bars).

@@ -67,8 +67,14 @@ void align(TextAlignment a, TextDraw& d) {
 // Eight copies of a draw, offset round a circle, in the rim's colour: an outline that needs no second font.
 void drawRim(RenderBackend& backend, TextDraw d, float width, Color rim) {
     static constexpr float DIAGONAL = 0.7071f;
-    static constexpr Vec2 DIRECTIONS[] = {{1, 0},         {-1, 0},        {0, 1},          {0, -1},
-                                          {DIAGONAL, DIAGONAL}, {-DIAGONAL, DIAGONAL}, {DIAGONAL, -DIAGONAL}, {-DIAGONAL, -DIAGONAL}};
+    static constexpr Vec2 DIRECTIONS[] = {{1, 0},
+                                          {-1, 0},
+                                          {0, 1},
+                                          {0, -1},
+                                          {DIAGONAL, DIAGONAL},
+                                          {-DIAGONAL, DIAGONAL},
+                                          {DIAGONAL, -DIAGONAL},
+                                          {-DIAGONAL, -DIAGONAL}};
     const RectF box = d.box;
     d.color = rim;
     for (const Vec2 dir : DIRECTIONS) {
@@ -95,8 +101,12 @@ void drawRichText(RenderBackend& backend, const TextDraw& whole, float rimWidth,
         lineWidths[static_cast<std::size_t>(run.line)] += run.width;
         lines = std::max(lines, static_cast<std::size_t>(run.line) + 1);
     }
-    const float share = whole.horizontal == HorizontalAlign::Left ? 0.0f : whole.horizontal == HorizontalAlign::Center ? 0.5f : 1.0f;
-    const float vshare = whole.vertical == VerticalAlign::Top ? 0.0f : whole.vertical == VerticalAlign::Middle ? 0.5f : 1.0f;
+    const float share = whole.horizontal == HorizontalAlign::Left     ? 0.0f
+                        : whole.horizontal == HorizontalAlign::Center ? 0.5f
+                                                                      : 1.0f;
+    const float vshare = whole.vertical == VerticalAlign::Top      ? 0.0f
+                         : whole.vertical == VerticalAlign::Middle ? 0.5f
+                                                                   : 1.0f;
     const float top = whole.box.y + vshare * (whole.box.h - lineHeight * static_cast<float>(lines));
     std::array<float, MAX_LINES> pen{};
     for (const RichTextRun& run : runs) {

@@ -16,8 +16,7 @@ namespace {
 
 // The catalogue and the word bank on one object, over the fixture's resources or the shipped ones.
 struct Catalogue : ::testing::Test {
-    explicit Catalogue(bool shipped = false)
-        : world("localisation", shipped ? shippedResources() : WorldOptions{}) {
+    explicit Catalogue(bool shipped = false) : world("localisation", shipped ? shippedResources() : WorldOptions{}) {
         registerGameTypes(*world);
         GameObject* o = world->createObject("Persistent");
         parser = o->addComponent<Parser>();
@@ -113,7 +112,7 @@ TEST_F(Catalogue, ADamagedLanguageIsSkippedOnceAndNothingLoadsIsAnError) {
     EXPECT_EQ(parser->currentLanguageDir, "TRAILING");
     EXPECT_EQ(parser->selectLoadable(Language::SPANISH, -1), Language::ENGLISH);  // EMPTYLINE, BADXML skipped
     EXPECT_EQ(parser->mainMenuElements, menu);
-    EXPECT_EQ(parser->selectLoadable(Language::RUSSIAN, 1), Language::ENGLISH);   // MISSING, NOWHERE wrap
+    EXPECT_EQ(parser->selectLoadable(Language::RUSSIAN, 1), Language::ENGLISH);  // MISSING, NOWHERE wrap
     const auto lines = world->log().since(logged);
     ASSERT_EQ(lines.size(), 4u);  // each damaged language once, however often it was stepped over
     EXPECT_THAT(lines[0], HasSubstr("BADXML/BADXML.xml:3"));
@@ -132,7 +131,7 @@ TEST_F(Catalogue, ADamagedLanguageIsSkippedOnceAndNothingLoadsIsAnError) {
 
 TEST(LearnLanguage, DeviceLanguagesMapToTheSixAndEverythingElseToEnglish) {
     const std::pair<const char*, Language> cases[] = {
-        {"de", Language::GERMAN},  {"ru", Language::RUSSIAN}, {"es", Language::SPANISH}, {"tr", Language::TURKISH},
+        {"de", Language::GERMAN},    {"ru", Language::RUSSIAN}, {"es", Language::SPANISH}, {"tr", Language::TURKISH},
         {"pt", Language::PORTUGUES}, {"fr", Language::ENGLISH}, {"en", Language::ENGLISH}, {"", Language::ENGLISH}};
     for (const auto& [code, language] : cases) EXPECT_EQ(Parser::learnLanguage(code), language) << code;
 }
@@ -147,12 +146,9 @@ TEST_F(ShippedCatalogue, AllSixLanguagesLoadWithEveryEntryTheGameReads) {
         parser->setLanguage(static_cast<Language>(l));
         SCOPED_TRACE(parser->currentLanguageDir);
         const std::pair<const std::vector<std::string>*, std::vector<int>> read[] = {
-            {&parser->mainMenuElements, {0, 1, 2, 3, 4}},
-            {&parser->gamePanelElements, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-            {&parser->pausePanelElements, {0}},
-            {&parser->adsPanelElements, {0, 1}},
-            {&parser->endPanelElements, {0, 1, 2, 3, 4}},
-            {&parser->errors, {0, 2, 3, 4, 5}}};
+            {&parser->mainMenuElements, {0, 1, 2, 3, 4}}, {&parser->gamePanelElements, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+            {&parser->pausePanelElements, {0}},           {&parser->adsPanelElements, {0, 1}},
+            {&parser->endPanelElements, {0, 1, 2, 3, 4}}, {&parser->errors, {0, 2, 3, 4, 5}}};
         for (const auto& [table, indices] : read)
             for (int i : indices) EXPECT_FALSE(table->at(static_cast<std::size_t>(i)).empty()) << i;
         EXPECT_THAT(parser->pausePanelElements[0], HasSubstr("*"));

@@ -55,8 +55,14 @@ TEST_F(Battle, TheCastleShowsItsWoundsInStagesDownToRuins) {
         float share;
         const char* shown;  // nullptr: intact
     };
-    for (const Case c : {Case{1.0f, nullptr}, {0.67f, nullptr}, {0.6f, "Cracks"}, {0.34f, "Cracks"}, {0.33f, "Fire"},
-                         {0.05f, "Fire"}, {0.0f, "Ruins"}, {0.5f, "Cracks"}}) {
+    for (const Case c : {Case{1.0f, nullptr},
+                         {0.67f, nullptr},
+                         {0.6f, "Cracks"},
+                         {0.34f, "Cracks"},
+                         {0.33f, "Fire"},
+                         {0.05f, "Fire"},
+                         {0.0f, "Ruins"},
+                         {0.5f, "Cracks"}}) {
         castle->currentHP = static_cast<std::int32_t>(static_cast<float>(castle->getMaxHP()) * c.share);
         w.frames(1);
         for (const char* stage : {"Cracks", "Fire", "Ruins"}) {
@@ -152,13 +158,16 @@ TEST_F(Battle, GoldTextsThatStartTogetherRiseApartInsideTheView) {
     UnitController* unit = firstUnit();
     ASSERT_NE(unit, nullptr);
     std::vector<GameObject*> texts;
-    for (float x : {1.0f, 1.05f, 1.1f, -40.0f}) texts.push_back(w->instantiate(unit->floatingGoldText, {x, 1.3f, 0}, 0));
+    for (float x : {1.0f, 1.05f, 1.1f, -40.0f})
+        texts.push_back(w->instantiate(unit->floatingGoldText, {x, 1.3f, 0}, 0));
     w.frames(1);
     for (std::size_t i = 0; i + 1 < 3; ++i)
         for (std::size_t j = i + 1; j < 3; ++j)
-            EXPECT_GE(std::abs(texts[i]->transform().position().y - texts[j]->transform().position().y), 0.5f) << i << j;
+            EXPECT_GE(std::abs(texts[i]->transform().position().y - texts[j]->transform().position().y), 0.5f)
+                << i << j;
     const Camera* camera = Camera::main(*w.world);
-    const float halfWidth = camera->orthographicSize * static_cast<float>(w->screen().width()) / static_cast<float>(w->screen().height());
+    const float halfWidth =
+        camera->orthographicSize * static_cast<float>(w->screen().width()) / static_cast<float>(w->screen().height());
     EXPECT_GT(texts[3]->transform().position().x, -halfWidth) << "kept inside the view";
 }
 
@@ -174,8 +183,9 @@ TEST_F(Battle, AFirstUnitStepsIntoViewWithinHalfASecondOfItsSpawn) {
     const SpriteRenderer* body = unit->getComponent<SpriteRenderer>();
     const float front = unit->transform().position().x + body->worldSize().x * (1 - body->pivot.x);
     const Camera* camera = Camera::main(*w.world);
-    const float left = camera->transform().position().x -
-                       camera->orthographicSize * static_cast<float>(w->screen().width()) / static_cast<float>(w->screen().height());
+    const float left = camera->transform().position().x - camera->orthographicSize *
+                                                              static_cast<float>(w->screen().width()) /
+                                                              static_cast<float>(w->screen().height());
     EXPECT_GT(front, left + 0.2f) << "the unit's front is on screen";
 }
 
@@ -206,7 +216,8 @@ TEST_F(Battle, UnitsOfABunchAlternateTheirShade) {
     GameObject* second = w->instantiate(spawner->enemies[0], first->transform().position(), 0);
     GameObject* third = w->instantiate(spawner->enemies[0], first->transform().position(), 0);
     w.frames(1);
-    const float shades[] = {first->getComponent<SpriteRenderer>()->color.r, second->getComponent<SpriteRenderer>()->color.r,
+    const float shades[] = {first->getComponent<SpriteRenderer>()->color.r,
+                            second->getComponent<SpriteRenderer>()->color.r,
                             third->getComponent<SpriteRenderer>()->color.r};
     EXPECT_EQ(shades[0], 1.0f);
     EXPECT_LT(shades[1], 0.9f);

@@ -194,7 +194,8 @@ TEST_F(GameScreen, AResizedWindowKeepsTheFieldsWidthAndTheWideScreenRule) {
         int width, height;
         float halfHeight, match;
     };
-    for (const Case& c : {Case{1920, 1080, 5.0f, 0.0f}, Case{2400, 1080, 4.0f, 1.0f}, Case{1440, 1080, 6.666667f, 0.0f}}) {
+    for (const Case& c :
+         {Case{1920, 1080, 5.0f, 0.0f}, Case{2400, 1080, 4.0f, 1.0f}, Case{1440, 1080, 6.666667f, 0.0f}}) {
         w->screen().set(c.width, c.height, 420);
         w.frames(1);
         EXPECT_NEAR(camera->orthographicSize, c.halfHeight, 1e-4) << c.width;

@@ -44,10 +44,10 @@ TEST(WindowFocus, GoingAwayCallsTheBackgroundHookAndComingBackDoesNot) {
         SDL_WindowEventID id;
         int calls;
     };
-    for (const Case c : {Case{SDL_WINDOWEVENT_FOCUS_LOST, 1}, Case{SDL_WINDOWEVENT_MINIMIZED, 1},
-                         Case{SDL_WINDOWEVENT_HIDDEN, 1}, Case{SDL_WINDOWEVENT_FOCUS_GAINED, 0},
-                         Case{SDL_WINDOWEVENT_RESTORED, 0}, Case{SDL_WINDOWEVENT_SHOWN, 0},
-                         Case{SDL_WINDOWEVENT_MAXIMIZED, 0}, Case{SDL_WINDOWEVENT_CLOSE, 0}}) {
+    for (const Case c :
+         {Case{SDL_WINDOWEVENT_FOCUS_LOST, 1}, Case{SDL_WINDOWEVENT_MINIMIZED, 1}, Case{SDL_WINDOWEVENT_HIDDEN, 1},
+          Case{SDL_WINDOWEVENT_FOCUS_GAINED, 0}, Case{SDL_WINDOWEVENT_RESTORED, 0}, Case{SDL_WINDOWEVENT_SHOWN, 0},
+          Case{SDL_WINDOWEVENT_MAXIMIZED, 0}, Case{SDL_WINDOWEVENT_CLOSE, 0}}) {
         calls = 0;
         SDL_WindowEvent e{};
         e.type = SDL_WINDOWEVENT;
@@ -85,13 +85,13 @@ TEST(DisplayDesktopWindow, F11AndAltEnterToggleFullScreenAndOtherKeysPassToTheGa
         bool taken;
         bool fullAfter;
     };
-    for (const Case& c : {Case{"F11", keyDown(SDLK_F11), true, true},
-                          Case{"F11 held", keyDown(SDLK_F11, KMOD_NONE, true), true, true},
-                          Case{"Return", keyDown(SDLK_RETURN), false, true},
-                          Case{"Alt+Enter", keyDown(SDLK_RETURN, KMOD_LALT), true, false},
-                          Case{"a letter", keyDown(SDLK_a), false, false},
-                          Case{"Alt+keypad Enter", keyDown(SDLK_KP_ENTER, KMOD_RALT), true, true},
-                          Case{"F11 again", keyDown(SDLK_F11), true, false}}) {
+    for (const Case& c :
+         {Case{"F11", keyDown(SDLK_F11), true, true}, Case{"F11 held", keyDown(SDLK_F11, KMOD_NONE, true), true, true},
+          Case{"Return", keyDown(SDLK_RETURN), false, true},
+          Case{"Alt+Enter", keyDown(SDLK_RETURN, KMOD_LALT), true, false},
+          Case{"a letter", keyDown(SDLK_a), false, false},
+          Case{"Alt+keypad Enter", keyDown(SDLK_KP_ENTER, KMOD_RALT), true, true},
+          Case{"F11 again", keyDown(SDLK_F11), true, false}}) {
         EXPECT_EQ(handleFullscreenKey(window, c.key), c.taken) << c.what;
         EXPECT_EQ(full(), c.fullAfter) << c.what;
     }
@@ -119,8 +119,7 @@ TEST(DisplayWindowRunner, AScriptStartsAfterTheBootAndEndsTheGame) {
     std::ofstream(script) << "load Game\nframes 5\nexpect @UserInterface UserInterface.onLoseScreen false\n";
     for (const std::string mode : {"--headless ", ""}) {
         std::string output;
-        EXPECT_EQ(runGame(mode + "--window 320x200 --data-dir " + dir.path().string() + " --script " +
-                              script.string(),
+        EXPECT_EQ(runGame(mode + "--window 320x200 --data-dir " + dir.path().string() + " --script " + script.string(),
                           output),
                   0)
             << mode << output;

@@ -1,13 +1,13 @@
+#include "platform/app/script.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/app/script.hpp"
 #include "support/recorder.hpp"
 #include "support/test_world.hpp"
 
@@ -42,10 +42,9 @@ TEST_F(Scripts, MalformedScriptsAreRefusedWithTheLineBeforeAnyFrameRuns) {
         const char* script;
         int line;
     };
-    const Case cases[] = {{"frames 1\nfly away\n", 2},         {"frames -1\n", 1},
-                          {"frames 1\nscreen 800 600 96\n", 2}, {"type unquoted\n", 1},
-                          {"key F13\n", 1},                     {"set A Recorder.label\n", 1},
-                          {"\n\ntype \"open\n", 3},             {"expect A nodot 1\n", 1}};
+    const Case cases[] = {{"frames 1\nfly away\n", 2}, {"frames -1\n", 1},       {"frames 1\nscreen 800 600 96\n", 2},
+                          {"type unquoted\n", 1},      {"key F13\n", 1},         {"set A Recorder.label\n", 1},
+                          {"\n\ntype \"open\n", 3},    {"expect A nodot 1\n", 1}};
     for (const Case& c : cases) {
         try {
             driver.parse(c.script);
@@ -82,10 +81,14 @@ TEST_F(Scripts, FailedExpectationExitsOneAndNamesBothValues) {
 }
 
 TEST_F(Scripts, CommandsThatCannotBeCarriedOutExitThree) {
-    const char* cases[] = {"set Nowhere Recorder.counter 1\n", "set A Recorder.nothing 1\n",
-                           "set A Missing.counter 1\n",        "call A Recorder.fly\n",
-                           "call A Recorder.add \"ten\"\n",    "set A Recorder.counter \"x\"\n",
-                           "load NoSuchScene\n",               "click A\n"};
+    const char* cases[] = {"set Nowhere Recorder.counter 1\n",
+                           "set A Recorder.nothing 1\n",
+                           "set A Missing.counter 1\n",
+                           "call A Recorder.fly\n",
+                           "call A Recorder.add \"ten\"\n",
+                           "set A Recorder.counter \"x\"\n",
+                           "load NoSuchScene\n",
+                           "click A\n"};
     for (const char* script : cases) {
         err.str("");
         EXPECT_EQ(run(script), 3) << script;

@@ -1,4 +1,3 @@
-#include "support/scoped_environment.hpp"
 #include "platform/services/settings_store.hpp"
 
 #include <grp.h>
@@ -22,6 +21,7 @@
 #include <thread>
 
 #include "platform/services/log.hpp"
+#include "support/scoped_environment.hpp"
 
 namespace wh {
 namespace {
@@ -258,7 +258,8 @@ TEST_F(SettingsStoreTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextSt
     writeFile(dir_ / "other.json.tmp-a1B2c3", "not one of ours");
     const SettingsStore store(file, log_);
     EXPECT_EQ(store.getInt("Language"), 3);
-    EXPECT_EQ(filesIn(dir_), (std::vector<fs::path>{"other.json.tmp-a1B2c3", "settings.json", "settings.json.tmp-notes.txt"}));
+    EXPECT_EQ(filesIn(dir_),
+              (std::vector<fs::path>{"other.json.tmp-a1B2c3", "settings.json", "settings.json.tmp-notes.txt"}));
 }
 
 TEST_F(SettingsStoreTest, WorksInANonAsciiDirectory) {

@@ -1,4 +1,3 @@
-#include "support/scoped_environment.hpp"
 #include "platform/services/system_language.hpp"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "support/scoped_environment.hpp"
 
 namespace wh {
 namespace {

@@ -2,7 +2,6 @@
 // the run with the damaged-file exit code and one message naming the file, or lets it go on and says so.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -33,7 +32,8 @@ class GameTree {
     GameTree() {
         fs::copy(WORDHOLD_BINARY, root() / "wordhold");
         for (const char* folder : {"resources", "scenes"})
-            fs::copy(sourcePath(folder), root() / folder, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+            fs::copy(sourcePath(folder), root() / folder,
+                     fs::copy_options::recursive | fs::copy_options::create_hard_links);
         fs::create_directory(root() / "data");
     }
     fs::path root() const { return scratch_.path(); }
@@ -78,9 +78,9 @@ std::string nested(int depth, const std::string& open, const std::string& inner,
     return text;
 }
 
-constexpr int DAMAGED = 4;   // a file the game cannot do without
-constexpr int COMMAND = 3;   // the script's own `load` of a scene that fails
-constexpr int MALFORMED = 2; // a script that does not parse
+constexpr int DAMAGED = 4;    // a file the game cannot do without
+constexpr int COMMAND = 3;    // the script's own `load` of a scene that fails
+constexpr int MALFORMED = 2;  // a script that does not parse
 
 struct Case {
     const char* name;
@@ -93,10 +93,13 @@ struct Case {
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"WordListWithALineEndAfterTheLastWordLoads",
-         [](const GameTree& t) { t.edit("resources/ENG/ENG_3.txt", [](std::string& s) { s += "\n"; }); }, 0, {},
+         [](const GameTree& t) { t.edit("resources/ENG/ENG_3.txt", [](std::string& s) { s += "\n"; }); },
+         0,
+         {},
          "frames 5\nexpect @Parser Parser.currentLanguageDir \"ENG\"\n"},
         {"WordListThatIsNotUtf8SkipsItsLanguage",
-         [](const GameTree& t) { t.edit("resources/ENG/ENG_5.txt", [](std::string& s) { s += "\xff\xfe"; }); }, 0,
+         [](const GameTree& t) { t.edit("resources/ENG/ENG_5.txt", [](std::string& s) { s += "\xff\xfe"; }); },
+         0,
          {"language English skipped: ENG/ENG_5.txt: not UTF-8 text"},
          "frames 5\nexpect @Parser Parser.currentLanguageDir \"GER\"\nload Game\nframes 10\n"},
         {"StringsNestedBeyondTheLimitSkipTheirLanguage",
@@ -104,10 +107,12 @@ const std::vector<Case>& cases() {
              t.edit("resources/ENG/ENG.xml",
                     [](std::string& s) { replaceFirst(s, "</Game>", nested(40, "<a>", "", "</a>") + "</Game>"); });
          },
-         0, {"language English skipped: ENG/ENG.xml:", "elements nested deeper than 32 levels"},
+         0,
+         {"language English skipped: ENG/ENG.xml:", "elements nested deeper than 32 levels"},
          "frames 5\nexpect @Parser Parser.currentLanguageDir \"GER\"\n"},
         {"WordListFarLargerThanAnyRealOneIsRefusedUnread",
-         [](const GameTree& t) { t.replace("resources/ENG/ENG_9.txt", std::string(5 << 20, 'a')); }, 0,
+         [](const GameTree& t) { t.replace("resources/ENG/ENG_9.txt", std::string(5 << 20, 'a')); },
+         0,
          {"language English skipped: ENG/ENG_9.txt: too large"},
          "frames 5\nexpect @Parser Parser.currentLanguageDir \"GER\"\n"},
         {"NoLanguageThatLoadsEndsTheGame",
@@ -117,55 +122,72 @@ const std::vector<Case>& cases() {
                  t.edit(file, [](std::string& s) { s.resize(s.size() / 2); });
              }
          },
-         DAMAGED, {"no language loads", "ENG/ENG.xml:"}},
-        {"EmptyMenuSceneEndsTheGame", [](const GameTree& t) { t.replace("scenes/Menu.json", ""); }, DAMAGED,
+         DAMAGED,
+         {"no language loads", "ENG/ENG.xml:"}},
+        {"EmptyMenuSceneEndsTheGame",
+         [](const GameTree& t) { t.replace("scenes/Menu.json", ""); },
+         DAMAGED,
          {"scenes/Menu.json:1:"}},
         {"BuildListWithoutTheBootScene",
-         [](const GameTree& t) { t.replace("scenes/build.json", R"({"scenes": ["Menu", "Game"]})"); }, DAMAGED,
+         [](const GameTree& t) { t.replace("scenes/build.json", R"({"scenes": ["Menu", "Game"]})"); },
+         DAMAGED,
          {"build.json: the first scene must be the boot scene 'Boot'"}},
         {"BuildListNamingAnUnknownScene",
          [](const GameTree& t) { t.replace("scenes/build.json", R"({"scenes": ["Boot", "Menu", "Game", "Nope"]})"); },
-         DAMAGED, {"build.json: the scene 'Nope' has no file"}},
+         DAMAGED,
+         {"build.json: the scene 'Nope' has no file"}},
         {"SceneNestedFiftyThousandDeep",
          [](const GameTree& t) {
-             t.replace("scenes/Menu.json", R"({"name": "Menu", "objects": [)" +
-                                               nested(50000, R"({"name": "x", "children": [)", R"({"name": "y"})", "]}") +
-                                               "]}");
+             t.replace("scenes/Menu.json",
+                       R"({"name": "Menu", "objects": [)" +
+                           nested(50000, R"({"name": "x", "children": [)", R"({"name": "y"})", "]}") + "]}");
          },
-         DAMAGED, {"Menu.json: nested deeper than 128 levels"}},
+         DAMAGED,
+         {"Menu.json: nested deeper than 128 levels"}},
         {"ObjectsNestedBeyondTheLimit",
          [](const GameTree& t) {
              t.replace("scenes/Menu.json", R"({"name": "Menu", "objects": [)" +
                                                nested(40, R"({"name": "x", "children": [)", R"({"name": "y"})", "]}") +
                                                "]}");
          },
-         DAMAGED, {"Menu.json: object 'x/x", "children nested deeper than 32 levels"}},
+         DAMAGED,
+         {"Menu.json: object 'x/x", "children nested deeper than 32 levels"}},
         {"ButtonBoundToAnUnknownOperation",
          [](const GameTree& t) {
              t.edit("scenes/Menu.json", [](std::string& s) { replaceFirst(s, "clickStartButton", "clickStartButon"); });
          },
-         DAMAGED, {"Menu.json: object '", "MainMenu has no operation 'clickStartButon'"}},
+         DAMAGED,
+         {"Menu.json: object '", "MainMenu has no operation 'clickStartButon'"}},
         {"UnknownComponentTypeInATemplateFailsTheSceneThatNamesIt",
          [](const GameTree& t) {
              t.edit("scenes/templates/arrow.json",
                     [](std::string& s) { replaceFirst(s, "\"type\": \"SpriteRenderer\"", "\"type\": \"Nope\""); });
          },
-         COMMAND, {"templates/arrow.json", "unknown component type 'Nope'"}},
+         COMMAND,
+         {"templates/arrow.json", "unknown component type 'Nope'"}},
         {"AnimationEventNoComponentHears",
          [](const GameTree& t) {
              t.edit("scenes/animations/unit_archer.json",
                     [](std::string& s) { replaceFirst(s, "\"attackCastle\"", "\"attackCastel\""); });
          },
-         COMMAND, {"calls 'attackCastel', which no component of this object has"}},
+         COMMAND,
+         {"calls 'attackCastel', which no component of this object has"}},
         {"MusicThatDoesNotDecodeIsSilent",
-         [](const GameTree& t) { t.replace("resources/music/evening_watch.ogg", std::string(4000, 'x')); }, 0,
+         [](const GameTree& t) { t.replace("resources/music/evening_watch.ogg", std::string(4000, 'x')); },
+         0,
          {"evening_watch.ogg: not an Ogg, WAV or FLAC sound; it stays silent"}},
         {"OversizedSettingsAreSetAside",
-         [](const GameTree& t) { t.replace("data/settings.json", "{\"Language\": 1" + std::string(2 << 20, ' ') + "}"); },
-         0, {"settings: data/settings.json is damaged", "moved it to"},
+         [](const GameTree& t) {
+             t.replace("data/settings.json", "{\"Language\": 1" + std::string(2 << 20, ' ') + "}");
+         },
+         0,
+         {"settings: data/settings.json is damaged", "moved it to"},
          "frames 5\nexpect @Parser Parser.currentLanguageDir \"ENG\"\n"},
-        {"ScriptValueNestedAHundredThousandDeep", [](const GameTree&) {}, MALFORMED,
-         {"nested deeper than 128 levels"}, nullptr},
+        {"ScriptValueNestedAHundredThousandDeep",
+         [](const GameTree&) {},
+         MALFORMED,
+         {"nested deeper than 128 levels"},
+         nullptr},
     };
     return all;
 }

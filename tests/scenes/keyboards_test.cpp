@@ -57,7 +57,8 @@ TEST_F(Keyboards, EachLanguagesKeysCoverEveryLetterOfItsWords) {
             for (const auto& word : *list)
                 for (char16_t c : word)
                     if (!keys.count(c)) missing.insert(c);
-        EXPECT_TRUE(missing.empty()) << code << " lacks " << utf16ToUtf8(std::u16string(missing.begin(), missing.end()));
+        EXPECT_TRUE(missing.empty()) << code << " lacks "
+                                     << utf16ToUtf8(std::u16string(missing.begin(), missing.end()));
     }
 }
 

@@ -70,8 +70,8 @@ struct Holdings {
     bool operator==(const Holdings&) const = default;
 };
 Holdings holdings(const GameManager& d, const Castle& c) {
-    return {d.currentScore, d.totalMoney,  d.comboCounter, d.currentChar, c.currentHP, d.chosenWord,
-            d.userWord,     c.upgrading,   c.repairing,    c.mortarFiring, c.slowedDown};
+    return {d.currentScore, d.totalMoney, d.comboCounter, d.currentChar,  c.currentHP, d.chosenWord,
+            d.userWord,     c.upgrading,  c.repairing,    c.mortarFiring, c.slowedDown};
 }
 
 // Typed words, on-screen keys and the four shortcut digits, all while the clock stands.
@@ -131,10 +131,9 @@ TEST_F(PlayedGame, ALanguageChangeDuringAnUpgradeOrARepairKeepsItsStopTitle) {
         const char* title;
         const char* stopsWith;
     };
-    for (const Case& c :
-         {Case{"upgrade", "", "Canvas/Keyboards/UpgradeButton/Title", "Canvas/Keyboards/UpgradeButton"},
-          Case{"repair", "call @Castle Castle.damageCastle 60\n", "Canvas/Keyboards/RepairButton/Title",
-               "Canvas/Keyboards/RepairButton"}}) {
+    for (const Case& c : {Case{"upgrade", "", "Canvas/Keyboards/UpgradeButton/Title", "Canvas/Keyboards/UpgradeButton"},
+                          Case{"repair", "call @Castle Castle.damageCastle 60\n", "Canvas/Keyboards/RepairButton/Title",
+                               "Canvas/Keyboards/RepairButton"}}) {
         SCOPED_TRACE(c.name);
         startGame();
         play(std::string(c.start) + "click " + c.stopsWith + "\nframes 1\n");
@@ -167,14 +166,14 @@ TEST_F(PlayedGame, TheShortcutNumbersStayOnTheTitlesThroughEveryLaterChange) {
         const char* name;
         const char* script;
     };
-    for (const Step& s : {Step{"upgrade cancelled", "key 1\nframes 1\n"},
-                          Step{"upgrade started again", "key 1\nframes 1\n"},
-                          Step{"upgrade finished", "wait 9\n"},
-                          Step{"repair started", "call @Castle Castle.damageCastle 100\nkey 2\nframes 1\n"},
-                          Step{"repair stopped", "key 2\nframes 1\n"},
-                          Step{"repair started and finished",
-                               "call @Castle Castle.healCastle 1000\ncall @Castle Castle.damageCastle 4\nkey 2\nwait 4\n"},
-                          Step{"language changed", "call Canvas UserInterface.clickChangeLanguage true\nframes 1\n"}}) {
+    for (const Step& s :
+         {Step{"upgrade cancelled", "key 1\nframes 1\n"}, Step{"upgrade started again", "key 1\nframes 1\n"},
+          Step{"upgrade finished", "wait 9\n"},
+          Step{"repair started", "call @Castle Castle.damageCastle 100\nkey 2\nframes 1\n"},
+          Step{"repair stopped", "key 2\nframes 1\n"},
+          Step{"repair started and finished",
+               "call @Castle Castle.healCastle 1000\ncall @Castle Castle.damageCastle 4\nkey 2\nwait 4\n"},
+          Step{"language changed", "call Canvas UserInterface.clickChangeLanguage true\nframes 1\n"}}) {
         play(s.script);
         EXPECT_TRUE(numbered(titles())) << s.name << ": " << testing::PrintToString(titles());
     }
@@ -192,7 +191,8 @@ TEST_F(PlayedGame, RepairAtFullHealthDuringAnUpgradeLeavesTheScaffoldingUp) {
         EXPECT_TRUE(a->getBool("HalfDone"));
     }
     // The refusal of a repair at full health, as before.
-    EXPECT_EQ(w->findObjectOfType<ShowInfo>()->getComponent<Text>()->text, w->findObjectOfType<Parser>(true)->errors[3]);
+    EXPECT_EQ(w->findObjectOfType<ShowInfo>()->getComponent<Text>()->text,
+              w->findObjectOfType<Parser>(true)->errors[3]);
 }
 
 TEST_F(PlayedGame, TheRepairPriceIsWhatMendingTheMissingHitPointsCosts) {

@@ -23,7 +23,6 @@
 #include "game/screens/user_interface.hpp"
 #include "game/services/canvas_rate.hpp"
 #include "game/waves/enemy_spawner.hpp"
-#include "platform/services/text.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/render_stage.hpp"
@@ -31,6 +30,7 @@
 #include "platform/render/sdl_renderer_setup.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_world.hpp"
+#include "platform/services/text.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/panel_group.hpp"
@@ -109,7 +109,8 @@ bool skyLike(std::array<int, 3> c) { return c[2] > c[0] + 25 && c[2] >= c[1]; }
 double labelContrast(const Pixels& px, RectF box, Color color) {
     const auto ink = bytes(color);
     const int x0 = std::max(0, static_cast<int>(box.x)), y0 = std::max(0, static_cast<int>(box.y));
-    const int x1 = std::min(px.w, static_cast<int>(box.x + box.w)), y1 = std::min(px.h, static_cast<int>(box.y + box.h));
+    const int x1 = std::min(px.w, static_cast<int>(box.x + box.w)),
+              y1 = std::min(px.h, static_cast<int>(box.y + box.h));
     if (x1 <= x0 || y1 <= y0) return -1;
     const int bw = x1 - x0, bh = y1 - y0;
     std::vector<char> glyph(static_cast<std::size_t>(bw * bh), 0);
@@ -230,10 +231,12 @@ class Screens : public ::testing::TestWithParam<Shape> {
     void controlsApart() {
         std::vector<std::pair<std::string, RectF>> buttons, frames;
         for (Button* b : world().findObjectsOfType<Button>())
-            if (shownOnScreen(b->gameObject())) buttons.emplace_back(b->gameObject().path(), screenRectOf(b->gameObject()));
+            if (shownOnScreen(b->gameObject()))
+                buttons.emplace_back(b->gameObject().path(), screenRectOf(b->gameObject()));
         for (PanelGroup* g : world().findObjectsOfType<PanelGroup>()) {
             if (!shownOnScreen(g->gameObject())) continue;
-            if (Transform* f = g->transform().find("Frame")) frames.emplace_back(f->gameObject().path(), screenRectOf(f->gameObject()));
+            if (Transform* f = g->transform().find("Frame"))
+                frames.emplace_back(f->gameObject().path(), screenRectOf(f->gameObject()));
         }
         if (GameObject* rate = world().find("RateCanvas/Frame"); rate && shownOnScreen(*rate))
             frames.emplace_back(rate->path(), screenRectOf(*rate));
@@ -258,7 +261,8 @@ class Screens : public ::testing::TestWithParam<Shape> {
                 const std::string panel = frames[i].first.substr(0, frames[i].first.rfind('/'));
                 // The rating prompt lies over the lose screen on purpose (its own buttons clear of the lose
                 // screen's, which the pairs of buttons above check).
-                if (path.starts_with(panel + "/") || frames[i].first.starts_with("RateCanvas") || path.starts_with("RateCanvas"))
+                if (path.starts_with(panel + "/") || frames[i].first.starts_with("RateCanvas") ||
+                    path.starts_with("RateCanvas"))
                     continue;
                 EXPECT_FALSE(intersects(frames[i].second, r)) << name_ << ": " << frames[i].first << " covers " << path;
             }
@@ -276,11 +280,18 @@ class Screens : public ::testing::TestWithParam<Shape> {
         for (const DrawCommand& d : backend_->lastFrame().commands()) {
             if (d.kind != DrawKind::Text || backend_->lastFrame().textOf(d) != t->text) continue;
             if (std::abs(d.text.box.x - box.x) > 0.5f || std::abs(d.text.box.y - box.y) > 0.5f) continue;  // a rim copy
-            if (std::abs(d.text.color.r - t->color.r) > 0.01f || std::abs(d.text.color.g - t->color.g) > 0.01f) continue;
-            const Vec2 m = backend_->measureText(t->text, d.text.pixelSize, d.text.bold, d.text.wrap ? d.text.box.w : 0);
-            const float h = d.text.horizontal == HorizontalAlign::Left ? 0.0f : d.text.horizontal == HorizontalAlign::Center ? 0.5f : 1.0f;
-            const float v = d.text.vertical == VerticalAlign::Top ? 0.0f : d.text.vertical == VerticalAlign::Middle ? 0.5f : 1.0f;
-            ink = {d.text.box.x + (d.text.box.w - m.x) * h - 3, d.text.box.y + (d.text.box.h - m.y) * v - 3, m.x + 6, m.y + 6};
+            if (std::abs(d.text.color.r - t->color.r) > 0.01f || std::abs(d.text.color.g - t->color.g) > 0.01f)
+                continue;
+            const Vec2 m =
+                backend_->measureText(t->text, d.text.pixelSize, d.text.bold, d.text.wrap ? d.text.box.w : 0);
+            const float h = d.text.horizontal == HorizontalAlign::Left     ? 0.0f
+                            : d.text.horizontal == HorizontalAlign::Center ? 0.5f
+                                                                           : 1.0f;
+            const float v = d.text.vertical == VerticalAlign::Top      ? 0.0f
+                            : d.text.vertical == VerticalAlign::Middle ? 0.5f
+                                                                       : 1.0f;
+            ink = {d.text.box.x + (d.text.box.w - m.x) * h - 3, d.text.box.y + (d.text.box.h - m.y) * v - 3, m.x + 6,
+                   m.y + 6};
         }
         const double c = labelContrast(px, ink, t->color);
         EXPECT_GE(c, least) << name_ << ": " << path << " \"" << t->text << "\" (-1: no glyph of its colour drawn)";
@@ -301,7 +312,8 @@ class Screens : public ::testing::TestWithParam<Shape> {
         for (int y = std::max(0, ground); y < px.h; ++y)
             for (int x = 0; x < px.w; ++x) {
                 const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                if (std::any_of(covered.begin(), covered.end(), [&](const RectF& r) { return r.contains(p); })) continue;
+                if (std::any_of(covered.begin(), covered.end(), [&](const RectF& r) { return r.contains(p); }))
+                    continue;
                 ++seen;
                 sky += skyLike(px.at(x, y)) ? 1 : 0;
             }
@@ -376,9 +388,10 @@ TEST_P(Screens, DisplayBattlePauseAndLoseInEveryLanguage) {
         Pixels day = shoot("battle", language);
         textsFit();
         controlsApart();
-        for (const char* label : {"Canvas/GamePanel/Score", "Canvas/GamePanel/WaveNo", "Canvas/GamePanel/MoneyArea/MoneyCount",
-                                  "Canvas/GamePanel/LifeBar/Title", "Canvas/GamePanel/LifeBar/Health", "Canvas/GamePanel/UserWord",
-                                  "Canvas/GamePanel/Info"})
+        for (const char* label :
+             {"Canvas/GamePanel/Score", "Canvas/GamePanel/WaveNo", "Canvas/GamePanel/MoneyArea/MoneyCount",
+              "Canvas/GamePanel/LifeBar/Title", "Canvas/GamePanel/LifeBar/Health", "Canvas/GamePanel/UserWord",
+              "Canvas/GamePanel/Info"})
             readable(day, label);
         // The board's corners are board, not sky.
         EXPECT_FALSE(skyLike(day.at(1, day.h - 2)) || skyLike(day.at(day.w - 2, day.h - 2))) << name_;
@@ -394,12 +407,14 @@ TEST_P(Screens, DisplayBattlePauseAndLoseInEveryLanguage) {
                 }
         }
         ASSERT_EQ(sizes.size(), 4u) << name_;
-        EXPECT_FLOAT_EQ(*std::min_element(sizes.begin(), sizes.end()), *std::max_element(sizes.begin(), sizes.end())) << name_;
+        EXPECT_FLOAT_EQ(*std::min_element(sizes.begin(), sizes.end()), *std::max_element(sizes.begin(), sizes.end()))
+            << name_;
 
         setAnimatorTime("Sky", 190);  // deep night
         Pixels night = shoot("night", language);
-        for (const char* label : {"Canvas/GamePanel/Score", "Canvas/GamePanel/WaveNo", "Canvas/GamePanel/MoneyArea/MoneyCount",
-                                  "Canvas/GamePanel/LifeBar/Title", "Canvas/GamePanel/UserWord", "Canvas/GamePanel/Info"})
+        for (const char* label :
+             {"Canvas/GamePanel/Score", "Canvas/GamePanel/WaveNo", "Canvas/GamePanel/MoneyArea/MoneyCount",
+              "Canvas/GamePanel/LifeBar/Title", "Canvas/GamePanel/UserWord", "Canvas/GamePanel/Info"})
             readable(night, label);
 
         ui->clickPauseButton();
@@ -412,7 +427,8 @@ TEST_P(Screens, DisplayBattlePauseAndLoseInEveryLanguage) {
     }
 
     // A barrage over a bunch of units: their gold rises apart, inside the screen, clear of the HUD.
-    for (int i = 0; i < 4; ++i) world().instantiate(spawner->enemies[0], {-3.0f + 0.15f * static_cast<float>(i), 0, 0}, 0);
+    for (int i = 0; i < 4; ++i)
+        world().instantiate(spawner->enemies[0], {-3.0f + 0.15f * static_cast<float>(i), 0, 0}, 0);
     setAnimatorTime("Sky", 20);
     duel->totalMoney = 900;
     ui->clickMortarButton();
@@ -428,13 +444,15 @@ TEST_P(Screens, DisplayBattlePauseAndLoseInEveryLanguage) {
         const Vec3 p = t->transform().position();
         const float size = t->characterSize * ppu;
         const Vec2 m = backend_->measureText(t->text, size, t->bold, 0);
-        golds.push_back({(p.x - eye.x) * ppu + screen.x / 2 - m.x / 2, screen.y / 2 - (p.y - eye.y) * ppu - m.y / 2, m.x, m.y});
+        golds.push_back(
+            {(p.x - eye.x) * ppu + screen.x / 2 - m.x / 2, screen.y / 2 - (p.y - eye.y) * ppu - m.y / 2, m.x, m.y});
     }
     EXPECT_GE(golds.size(), 3u) << "the barrage's kills paid gold";
     const RectF bar = screenRectOf(*world().find("Canvas/GamePanel/LifeBar"));
     for (std::size_t i = 0; i < golds.size(); ++i) {
         EXPECT_FALSE(intersects(golds[i], bar)) << name_ << ": gold over the castle's bar";
-        EXPECT_TRUE(golds[i].x >= 0 && golds[i].x + golds[i].w <= screen.x && golds[i].y >= 0) << name_ << describe(golds[i]);
+        EXPECT_TRUE(golds[i].x >= 0 && golds[i].x + golds[i].w <= screen.x && golds[i].y >= 0)
+            << name_ << describe(golds[i]);
         for (std::size_t j = i + 1; j < golds.size(); ++j)
             EXPECT_FALSE(intersects(golds[i], golds[j])) << name_ << ": gold texts pile up " << describe(golds[i]);
     }
@@ -447,7 +465,8 @@ TEST_P(Screens, DisplayBattlePauseAndLoseInEveryLanguage) {
     if (GameObject* rate = world().find("RateCanvas/Frame"); rate && shownOnScreen(*rate)) {
         shoot("rating", 0);
         const RectF r = screenRectOf(*rate), title = screenRectOf(*world().find("Canvas/EndPanel/Title"));
-        const bool inside = r.x <= title.x && r.y <= title.y && r.x + r.w >= title.x + title.w && r.y + r.h >= title.y + title.h;
+        const bool inside =
+            r.x <= title.x && r.y <= title.y && r.x + r.w >= title.x + title.w && r.y + r.h >= title.y + title.h;
         EXPECT_TRUE(inside || !intersects(r, title)) << name_ << ": the lose title shows half behind the prompt";
         textsFit();
         controlsApart();
@@ -464,12 +483,15 @@ TEST_P(Screens, DisplayBattlePauseAndLoseInEveryLanguage) {
         controlsApart();
         earthBelowGround(shortOfGold);
         ui->lose();
-        if (auto* rate = world().findObjectOfType<CanvasRate>(); rate && rate->canvas && rate->canvas->enabled()) rate->ClickNo();
+        if (auto* rate = world().findObjectOfType<CanvasRate>(); rate && rate->canvas && rate->canvas->enabled())
+            rate->ClickNo();
         ui->clickChangeLanguage(false);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, Screens, ::testing::ValuesIn(SHAPES),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string("Shape") + info.param.name; });
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::string("Shape") + info.param.name;
+                         });
 
 }  // namespace

@@ -16,7 +16,9 @@ ScratchDirectory::~ScratchDirectory() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path fixturePath(const std::string& name) { return std::filesystem::path(WORDHOLD_FIXTURES_DIR) / name; }
+std::filesystem::path fixturePath(const std::string& name) {
+    return std::filesystem::path(WORDHOLD_FIXTURES_DIR) / name;
+}
 std::filesystem::path sourcePath(const std::string& relative) {
     return std::filesystem::path(WORDHOLD_SOURCE_DIR) / relative;
 }
