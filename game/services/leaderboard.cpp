@@ -11,13 +11,20 @@ void Leaderboard::ReportAchievementProgress(std::string achievementName, std::in
     if (!service.isSignedIn()) return;
     Log* log = &world().log();
     Ref<Leaderboard> self(this);
-    service.reportProgress(achievementName, progress, [self, log](bool success) {
+    service.reportProgress(achievementName, progress, [self, log, achievementName](bool success) {
         // The reporter may be gone with its scene by the time the answer comes.
         if (self)
-            self->handleProgressReported(success);
+            self->answered(achievementName, success);
         else
             log->write(success ? "achievement successful" : "achievement failed");
     });
+}
+
+void Leaderboard::answered(const std::string& achievementName, bool success) {
+    const auto [last, first] = lastAnswers_.try_emplace(achievementName, success);
+    if (!first && last->second == success) return;
+    last->second = success;
+    handleProgressReported(success);
 }
 
 void Leaderboard::handleProgressReported(bool success) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/core/operations.hpp"
@@ -8,7 +9,9 @@
 namespace wh {
 
 // Sends achievement progress to the platform's game service and opens its achievements view. It keeps no
-// leaderboard and no state.
+// leaderboard. Every report is sent, but the log hears of an answer only when it differs from the last one
+// for the same achievement in this reporter's life: a long game repeats its score thresholds after every
+// word, and hundreds of identical "achievement successful" lines drown everything else.
 class Leaderboard : public Component {
   public:
     static void operations(Operations& o) {
@@ -26,6 +29,11 @@ class Leaderboard : public Component {
     void InitializeAchievements() {}
     void handleProgressReported(bool success);
     void ProcessAuthenticationForAchievements(bool success);
+
+  private:
+    void answered(const std::string& achievementName, bool success);
+
+    std::map<std::string, bool> lastAnswers_;
 };
 
 }  // namespace wh

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/quiet_alsa.hpp"
 #include "platform/services/log.hpp"
 
 namespace wh {
@@ -38,6 +39,7 @@ struct SdlMixerBackend::Decoded {
 };
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(Log& log, std::string& error) {
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -7,6 +7,7 @@
 #include "game/screens/music_player.hpp"
 #include "game/services/canvas_rate.hpp"
 #include "game/services/leaderboard.hpp"
+#include "platform/services/game_service.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -183,6 +184,38 @@ TEST(Achievements, ReportedOnlyWhenSignedInWith101AndTheAnswerIsLogged) {
             EXPECT_THAT(lines, ::testing::Not(::testing::Contains(::testing::HasSubstr("achievement"))));
         }
     }
+}
+
+// A long game repeats its thresholds after every word: each report is still sent, but the log hears only
+// of an answer that differs from the last one for that achievement.
+TEST(Achievements, RepeatedAnswersAreSentButLoggedOnce) {
+    GameWorld w;
+    w.boot();
+    auto service = std::make_unique<FailingGameService>(w.data.path() / "achievements-test.json",
+                                                         wordholdApplication().achievementIds, true, w->log());
+    FailingGameService* failing = service.get();
+    w->services().gameService = std::move(service);
+    Leaderboard* reporter = w->findObjectOfType<Leaderboard>();
+    ASSERT_NE(reporter, nullptr);
+    auto report = [&](const char* id, bool fail) {
+        if (fail) failing->setFailNext(1);
+        reporter->ReportAchievementProgress(id, 1, 1);
+        w.frames(2);
+    };
+    const auto logged = w->log().written();
+    report("WORDHOLD_ABOVE_1000", false);
+    report("WORDHOLD_ABOVE_1000", false);
+    report("WORDHOLD_ABOVE_10000", false);  // another achievement's first answer
+    report("WORDHOLD_ABOVE_1000", false);
+    report("WORDHOLD_ABOVE_1000", true);   // a change: logged
+    report("WORDHOLD_ABOVE_1000", true);
+    report("WORDHOLD_ABOVE_1000", false);  // back again: logged
+    EXPECT_EQ(failing->reports(), 7u);
+    std::vector<std::string> answers;
+    for (const std::string& line : w->log().since(logged))
+        if (line.find("achievement ") == 0) answers.push_back(line);
+    EXPECT_THAT(answers, ::testing::ElementsAre("achievement successful", "achievement successful",
+                                                "achievement failed", "achievement successful"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -62,6 +63,14 @@ struct ClipCase {
 
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.path; }
 
+// A test name from a resource path: letters and digits kept, anything else (a slash, a byte of a non-ASCII
+// letter) an underscore, so that "sounds/çan" names a case as readably as "sounds/blip".
+std::string testName(std::string_view path) {
+    std::string name;
+    for (const char c : path) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
 class ClipLengths : public Audio, public ::testing::WithParamInterface<ClipCase> {};
 
 TEST_P(ClipLengths, AreReadFromTheHeadersAndMusicIsStreamed) {
@@ -73,7 +82,8 @@ TEST_P(ClipLengths, AreReadFromTheHeadersAndMusicIsStreamed) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClipLengths,
                          ::testing::Values(ClipCase{"sounds/blip", 0.25, false}, ClipCase{"sounds/çan", 0.5, false},
-                                           ClipCase{"sounds/chord", 0.75, false}, ClipCase{"music/theme", 1.5, true}));
+                                           ClipCase{"sounds/chord", 0.75, false}, ClipCase{"music/theme", 1.5, true}),
+                         [](const auto& info) { return testName(info.param.path); });
 
 struct BrokenClip {
     const char* path;
@@ -106,7 +116,8 @@ TEST_P(BrokenClips, AMissingOneFailsTheLoadAndADamagedOneIsSilentNamingTheFile) 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenClips,
                          ::testing::Values(BrokenClip{"sounds/missing", "sounds/missing: no sound file"},
                                            BrokenClip{"sounds/truncated", "truncated.wav: truncated WAV"},
-                                           BrokenClip{"sounds/not_audio", "not_audio.ogg: not an Ogg"}));
+                                           BrokenClip{"sounds/not_audio", "not_audio.ogg: not an Ogg"}),
+                         [](const auto& info) { return testName(info.param.path); });
 
 TEST_F(Audio, SceneWithAMissingClipFailsWithThePath) {
     world->loadSceneNow("BadClip");

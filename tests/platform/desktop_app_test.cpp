@@ -99,8 +99,8 @@ TEST(DisplayDesktopWindow, F11AndAltEnterToggleFullScreenAndOtherKeysPassToTheGa
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int runGame(const std::string& arguments, std::string& output) {
-    const std::string command = std::string("timeout 120 ") + WORDHOLD_BINARY + " " + arguments + " 2>&1";
+int runGame(const std::string& arguments, std::string& output, const std::string& environment = "") {
+    const std::string command = environment + "timeout 120 " + WORDHOLD_BINARY + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
     while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
@@ -124,6 +124,25 @@ TEST(DisplayWindowRunner, AScriptStartsAfterTheBootAndEndsTheGame) {
                   0)
             << mode << output;
     }
+}
+
+// Whatever the machine's sound: the sound library's own lines stay out of the terminal, and the game says
+// at most once that it plays silent.
+TEST(DisplayWindowRunner, TheSoundLibraryKeepsQuiet) {
+    if (!SDL_getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ScratchDirectory dir;
+    std::string output;
+    ASSERT_EQ(runGame("--window 320x200 --data-dir " + dir.path().string() + " --screenshot " +
+                          (dir.path() / "shot.png").string() + " --frames 2",
+                      output, "SDL_AUDIODRIVER=alsa "),
+              0)
+        << output;
+    EXPECT_THAT(output, ::testing::Not(HasSubstr("ALSA lib")));
+    std::size_t silent = 0;
+    for (std::size_t at = output.find("no sound device"); at != std::string::npos;
+         at = output.find("no sound device", at + 1))
+        ++silent;
+    EXPECT_LE(silent, 1u) << output;
 }
 
 TEST(GameBinary, VersionAndHelp) {
