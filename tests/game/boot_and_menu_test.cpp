@@ -192,7 +192,7 @@ TEST(Achievements, RepeatedAnswersAreSentButLoggedOnce) {
     GameWorld w;
     w.boot();
     auto service = std::make_unique<FailingGameService>(w.data.path() / "achievements-test.json",
-                                                         wordholdApplication().achievementIds, true, w->log());
+                                                        wordholdApplication().achievementIds, true, w->log());
     FailingGameService* failing = service.get();
     w->services().gameService = std::move(service);
     Leaderboard* reporter = w->findObjectOfType<Leaderboard>();
@@ -207,7 +207,7 @@ TEST(Achievements, RepeatedAnswersAreSentButLoggedOnce) {
     report("WORDHOLD_ABOVE_1000", false);
     report("WORDHOLD_ABOVE_10000", false);  // another achievement's first answer
     report("WORDHOLD_ABOVE_1000", false);
-    report("WORDHOLD_ABOVE_1000", true);   // a change: logged
+    report("WORDHOLD_ABOVE_1000", true);  // a change: logged
     report("WORDHOLD_ABOVE_1000", true);
     report("WORDHOLD_ABOVE_1000", false);  // back again: logged
     EXPECT_EQ(failing->reports(), 7u);
