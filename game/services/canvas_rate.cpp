@@ -6,7 +6,10 @@
 
 namespace wh {
 
-std::string CanvasRate::storeLink() { return std::string("market://details?id=") + build::STORE_PACKAGE; }
+std::string CanvasRate::storeLink() {
+    if (*build::RATING_PAGE) return build::RATING_PAGE;
+    return std::string("market://details?id=") + build::STORE_PACKAGE;
+}
 
 void CanvasRate::Show() {
     SettingsStore& settings = *world().services().settings;

@@ -1,5 +1,6 @@
 #include "platform/app/script.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -299,6 +300,33 @@ void ScriptDriver::addBuiltins() {
     addCommand(
         "frames", [](const ScriptCommand& c) { expectArgs(c, 1, 1, "frames N"), parseWhole(c.args[0], "N"); },
         [](RunState& s, const ScriptCommand& c) { s.runFrames(std::stol(c.args[0])); }, true);
+    // What frames cost: runs N frames like `frames` and prints the work of each (drawing included, the
+    // wait for the display not) as one JSON line, for benchmarks that compare runners and builds.
+    addCommand(
+        "frame-cost", [](const ScriptCommand& c) { expectArgs(c, 1, 1, "frame-cost N"), parseWhole(c.args[0], "N"); },
+        [](RunState& s, const ScriptCommand& c) {
+            const long count = std::stol(c.args[0]);
+            std::vector<double> costs;
+            for (long i = 0; i < count && !s.quit; ++i) {
+                s.runFrames(1);
+                costs.push_back(s.world.lastFrameWork() * 1000.0);
+            }
+            if (costs.empty()) throw CommandFailed("no frame ran");
+            std::sort(costs.begin(), costs.end());
+            const auto at = [&](double q) {
+                return costs[static_cast<std::size_t>(q * static_cast<double>(costs.size() - 1))];
+            };
+            double sum = 0;
+            for (const double ms : costs) sum += ms;
+            s.out << Json{{"frames", costs.size()},
+                          {"meanMs", sum / static_cast<double>(costs.size())},
+                          {"medianMs", at(0.5)},
+                          {"p95Ms", at(0.95)},
+                          {"maxMs", costs.back()}}
+                         .dump()
+                  << '\n';
+        },
+        true);
     addCommand(
         "wait",
         [](const ScriptCommand& c) {

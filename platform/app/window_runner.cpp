@@ -18,6 +18,12 @@
 #include "platform/services/errors.hpp"
 #include "platform/services/settings_store.hpp"
 #include "platform/services/system_language.hpp"
+#include "platform/services/url_opener.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_frames.hpp"
+#include "platform/web/page_commands.hpp"
+#endif
 
 // SDL's X11 driver starts D-Bus for input methods and never shuts it down (a library must not), which a
 // sanitizer build's leak check would report at every exit. Weak, so a program may bring its own list.
@@ -90,6 +96,9 @@ class ScreenTracker {
                        pointsH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(pointsH) : 1.0f};
         pixels_ = {static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
         float dpi = dpiOverride_;
+#ifdef __EMSCRIPTEN__
+        if (dpi <= 0) dpi = browserScreenDpi();
+#endif
         if (dpi <= 0) {
             float displayDpi = 0;
             if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &displayDpi, nullptr, nullptr) !=
@@ -282,6 +291,7 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
             sdl.renderer,
             SdlRenderOptions{fonts.regular, fonts.bold, {}, [w](std::string_view line) { w->log().write(line); }});
         world->stage<RenderStage>()->setBackend(std::move(backend));
+        world->services().urlOpener = std::make_unique<SdlUrlOpener>(world->log());
         checkRequiredFiles(*world, app);
     } catch (const ResourceError& e) {
         return endForDamagedFile(e.what(), true);
@@ -322,6 +332,21 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
         }
         if (code != 0 || world->quitRequested() || !options.keepOpen) return code;
     }
+#ifdef __EMSCRIPTEN__
+    if (!screenshot) {
+        openPageCommands(*world, app);
+        // The browser calls the frame from its own stack: the frame keeps what it needs by value or on
+        // the heap, never a reference into this function's locals.
+        runBrowserFrames([w = world.release(), s = &stage, window = sdl.window, a = app, screen, pacer]() mutable {
+            takeEvents(*w, screen, s->backend(), window, a);
+            w->tick(pacer.lap());
+            throwIfLoadFailed(*w);
+            if (s->stats().frames > 0) showGameInPage();
+            // A page has nothing to quit to: the menu's Escape leaves the game where it is.
+            return true;
+        });
+    }
+#endif
     try {
         for (int frame = 1; !world->quitRequested(); ++frame) {
             takeEvents(*world, screen, stage.backend(), sdl.window, app);

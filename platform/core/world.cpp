@@ -1,6 +1,7 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +71,7 @@ World::~World() {
 // --- the frame -------------------------------------------------------------------------------------------
 
 void World::tick(float unscaledDelta) {
+    const auto workStarted = std::chrono::steady_clock::now();
     // 1. Input, and the clock fixed for the whole frame.
     time_.beginFrame(unscaledDelta);
     input_.beginFrame(pendingInput_);
@@ -111,6 +113,7 @@ void World::tick(float unscaledDelta) {
     // 8. Destructions, then a requested scene load, until nothing is left.
     flush();
     for (auto& s : stages_) s->endFrame(*this);
+    lastFrameWork_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStarted).count();
 }
 
 void World::startPending() {

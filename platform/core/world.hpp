@@ -76,6 +76,9 @@ class World {
 
     // One frame, in the engine's fixed order (see tick() in world.cpp).
     void tick(float unscaledDelta);
+    // Seconds that the last tick took, drawing included and waiting for the next frame not: what a frame
+    // costs, for measurements.
+    double lastFrameWork() const { return lastFrameWork_; }
 
     // --- objects --------------------------------------------------------------------------------------
     GameObject* createObject(std::string name, Transform* parent = nullptr);
@@ -182,6 +185,7 @@ class World {
     std::string pendingScene_;
     std::string lastLoadError_;
     bool quitRequested_ = false;
+    double lastFrameWork_ = 0;
 
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::ordered_json>> templates_;
     std::unordered_map<std::string, std::shared_ptr<void>> assets_;

@@ -1,6 +1,7 @@
 #include "platform/render/draw_list.hpp"
 
 #include <bit>
+#include <cstring>
 
 namespace wh {
 
@@ -8,6 +9,13 @@ namespace {
 
 constexpr std::uint64_t HASH_SEED = 0x9e3779b97f4a7c15ull;
 constexpr std::uint64_t HASH_MULTIPLIER = 0xbf58476d1ce4e5b9ull;
+
+// std::bit_cast, which the browser build's standard library does not have yet.
+std::uint32_t floatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 }  // namespace
 
@@ -17,9 +25,7 @@ constexpr std::uint64_t HASH_MULTIPLIER = 0xbf58476d1ce4e5b9ull;
 // nanoseconds a word, which matters at hundreds of draws a frame.
 void DrawList::mix(std::uint64_t value) { hash_ = std::rotl((hash_ ^ value) * HASH_MULTIPLIER, 29); }
 
-void DrawList::mix(float a, float b) {
-    mix(std::uint64_t{std::bit_cast<std::uint32_t>(a)} | (std::uint64_t{std::bit_cast<std::uint32_t>(b)} << 32));
-}
+void DrawList::mix(float a, float b) { mix(std::uint64_t{floatBits(a)} | (std::uint64_t{floatBits(b)} << 32)); }
 
 void DrawList::begin(Color clear, Vec2 outputSize) {
     commands_.clear();

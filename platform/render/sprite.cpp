@@ -1,6 +1,8 @@
 #include "platform/render/sprite.hpp"
 
-#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <pugixml.hpp>
@@ -16,10 +18,13 @@ namespace {
 // "448", "448px" or "448.5" -> 448.5; units other than px (and percentages) say nothing about pixels.
 std::optional<float> svgLength(const char* text) {
     if (!text || !*text) return std::nullopt;
-    float value = 0;
+    // strtof, not from_chars: the browser build's standard library has no from_chars for floats. The game
+    // never changes the C locale, so the decimal point is always '.'.
     const char* end = text + std::strlen(text);
-    auto [rest, error] = std::from_chars(text, end, value);
-    if (error != std::errc() || value <= 0) return std::nullopt;
+    char* rest = nullptr;
+    const float value = std::strtof(text, &rest);
+    if (rest == text || std::isspace(static_cast<unsigned char>(*text)) || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
     const std::string_view unit(rest, static_cast<std::size_t>(end - rest));
     if (!unit.empty() && unit != "px") return std::nullopt;
     return value;

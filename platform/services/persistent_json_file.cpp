@@ -7,6 +7,7 @@
 #include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 #include "platform/services/log.hpp"
+#include "platform/services/saved_files.hpp"
 
 namespace wh {
 
@@ -44,6 +45,7 @@ nlohmann::json PersistentJsonFile::load(const std::function<std::string(const nl
 
     const MoveAsideResult moved = moveAside(file_);
     if (moved.movedTo) {
+        savedFilesChanged();
         log_.write(what_ + ": " + file_.string() + " is damaged (" + problem + "); moved it to " +
                    moved.movedTo->string() + " and starting from defaults");
     } else {
@@ -61,7 +63,9 @@ void PersistentJsonFile::save(const nlohmann::json& object) {
     const std::optional<std::string> error = writeFileAtomically(file_, content);
     if (error) {
         reportOnce(*error, what_ + ": cannot save " + file_.string() + " (" + *error + "); changes are kept in memory");
+        return;
     }
+    savedFilesChanged();
 }
 
 void PersistentJsonFile::reportOnce(const std::string& kind, const std::string& line) {

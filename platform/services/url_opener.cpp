@@ -12,6 +12,16 @@ namespace {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
 
+// A relative link: in a browser, a page of the site that serves the game; on a desktop it would name a
+// file or a program for the system's opener, so it is never opened there. "//" would name another host.
+bool isPageOfThisSite([[maybe_unused]] std::string_view url) {
+#ifdef __EMSCRIPTEN__
+    return !url.empty() && !url.starts_with("//") && !url.starts_with("\\\\");
+#else
+    return false;
+#endif
+}
+
 bool isAllowedUrl(std::string_view url) {
     for (const char c : url) {
         // Control characters and spaces have no place in a link and could confuse a handler.
@@ -19,7 +29,7 @@ bool isAllowedUrl(std::string_view url) {
         if (byte <= 0x20 || byte == 0x7F) return false;
     }
     const std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos) return false;
+    if (colon == std::string_view::npos || colon > url.find_first_of("/?#")) return isPageOfThisSite(url);
     std::string scheme;
     for (const char c : url.substr(0, colon)) scheme.push_back(lowerAscii(c));
     const std::string_view rest = url.substr(colon + 1);
@@ -47,7 +57,8 @@ std::string printable(std::string_view url) {
 // Writes the log line; false when the link is refused.
 bool admit(Log& log, const std::string& url) {
     if (!isAllowedUrl(url)) {
-        log.write("open url refused (only http, https and market links): " + printable(url));
+        log.write("open url refused (only http, https and market links, and in a browser its own pages): " +
+                  printable(url));
         return false;
     }
     log.write("open url: " + url);

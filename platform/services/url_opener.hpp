@@ -7,9 +7,9 @@ namespace wh {
 
 class Log;
 
-// Opens a link in the system's browser or store. Only http, https and market links are opened: the URL
-// never comes from the player, but a hand-made build setting should not be able to launch arbitrary
-// handlers. Refusals are logged.
+// Opens a link in the system's browser or store. Only http, https and market links, and in a browser relative
+// links (a page of the site that serves the game), are opened: the URL never comes from the player, but a hand-made
+// build setting should not be able to launch arbitrary handlers. Refusals are logged.
 class UrlOpener {
   public:
     virtual ~UrlOpener() = default;

@@ -21,6 +21,7 @@ TEST(UrlOpenerTest, OpensOnlyHttpHttpsAndMarketLinks) {
         {"javascript:alert(1)", false},
         {"steam://run/1", false},
         {"/usr/bin/xterm", false},
+        {"about.html", false},  // a desktop has no site of its own: the opener would take it for a file
         {"https:relative", false},
         {"https://example.com/a b", false},
         {"https://example.com/\n--flag", false},
