@@ -22,6 +22,16 @@ namespace {
 // Where the aim marker waits while there is nothing to aim at.
 constexpr Vec3 OUT_OF_SIGHT{999, 999, 999};
 
+// Letters typed as the word is written: the dotted capital İ of a Turkish keyboard where the word has the
+// plain I (as a typed i already is), and the е that Russian readers and typists write for ё. Only from
+// `from` on: what was typed before is already settled.
+void spellAsWritten(std::u16string& typed, std::size_t from, const std::u16string& word) {
+    for (std::size_t i = from; i < typed.size() && i < word.size(); ++i) {
+        if (typed[i] == u'\u0130' && word[i] == u'I') typed[i] = u'I';
+        if (typed[i] == u'\u0415' && word[i] == u'\u0401') typed[i] = u'\u0401';
+    }
+}
+
 template <class T>
 T* componentAt(World& world, const char* path) {
     GameObject* o = world.find(path);
@@ -178,7 +188,9 @@ void GameManager::compareWord(std::string newLetter) {
         resetInputField();
         return;
     }
+    const std::size_t settled = userWord.size();
     userWord = toUpperEnUs(userWord + utf8ToUtf16(newLetter));
+    spellAsWritten(userWord, settled, chosenWord);
     if (userWordText) userWordText->text = utf16ToUtf8(userWord);
     if (userWord.empty()) return;
 

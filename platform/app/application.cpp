@@ -6,6 +6,7 @@
 #include "platform/app/platform_types.hpp"
 #include "platform/app/window_runner.hpp"
 #include "platform/core/world.hpp"
+#include "platform/services/system_language.hpp"
 
 namespace wh {
 
@@ -31,7 +32,8 @@ std::unique_ptr<World> createWorld(const Application& app, const CommandLine& op
     w.sceneRoot = findSceneRoot(executable);
     w.resourceRoots = Resources::defaultRoots(executable);
     w.dataDirectory = dataDirectory;
-    w.systemLanguage = systemLanguage;
+    // "pt_BR", "pt-BR", "DE", "ru_RU.UTF-8": the command line takes what an environment would give.
+    w.systemLanguage = normaliseLanguageCode(systemLanguage);
     w.seed = options.seed.value_or(0);
     w.signedIn = !options.signedOut;
     w.achievementIds = app.achievementIds;

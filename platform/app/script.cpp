@@ -12,6 +12,7 @@
 #include "platform/input/input.hpp"
 #include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
+#include "platform/services/system_language.hpp"
 
 namespace wh {
 
@@ -286,7 +287,7 @@ void ScriptDriver::addBuiltins() {
         });
     addCommand(
         "system-language", [](const ScriptCommand& c) { expectArgs(c, 1, 1, "system-language CODE"); },
-        [](RunState& s, const ScriptCommand& c) { s.world.services().systemLanguage = c.args[0]; });
+        [](RunState& s, const ScriptCommand& c) { s.world.services().systemLanguage = normaliseLanguageCode(c.args[0]); });
     addCommand(
         "seed", [](const ScriptCommand& c) { expectArgs(c, 1, 1, "seed N"), parseWhole(c.args[0], "N"); },
         [](RunState& s, const ScriptCommand& c) { s.world.random().seed(std::stoull(c.args[0])); });

@@ -11,6 +11,7 @@
 #include "platform/app/failure_policy.hpp"
 #include "platform/app/script.hpp"
 #include "platform/app/window_desktop.hpp"
+#include "platform/app/sdl_keys.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/render_stage.hpp"
 #include "platform/render/sdl_render_backend.hpp"
@@ -55,24 +56,6 @@ struct SdlSession {
         if (initialised) SDL_Quit();
     }
 };
-
-KeyCode keyFromSdl(SDL_Keycode key) {
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (key - SDLK_0));
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:  // a phone's back button
-            return KeyCode::Escape;
-        case SDLK_RETURN:
-            return KeyCode::Return;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        default:
-            return KeyCode::None;
-    }
-}
 
 int refreshRate(SDL_Window* window) {
     SDL_DisplayMode mode{};
@@ -123,10 +106,12 @@ class ScreenTracker {
 };
 
 void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend, SDL_Window* window,
-                const Application& app) {
+                const Application& app, SdlKeyTranslator& keys) {
     InputQueue& input = world.pendingInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && handleFullscreenKey(window, e.key)) continue;
+        if (keys.take(e, input)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 world.quit();
@@ -141,16 +126,6 @@ void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend, SDL
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 backend.invalidate();
-                break;
-            // Typed text only ever comes from text events: they carry what the keyboard layout made of the
-            // keys (ı, ş, й), which key codes cannot.
-            case SDL_TEXTINPUT:
-                input.addText(e.text.text);
-                break;
-            case SDL_KEYDOWN:
-                if (handleFullscreenKey(window, e.key)) break;
-                if (!e.key.repeat)
-                    if (const KeyCode key = keyFromSdl(e.key.keysym.sym); key != KeyCode::None) input.addKey(key);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -314,8 +289,9 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
 
     const bool screenshot = !options.screenshot.empty();
     FramePacer pacer(refreshRate(sdl.window), setup.vsync);
+    SdlKeyTranslator keys;
     auto playFrame = [&](World& w) {
-        takeEvents(w, screen, stage.backend(), sdl.window, app);
+        takeEvents(w, screen, stage.backend(), sdl.window, app, keys);
         const float dt = pacer.lap();
         const std::uint64_t drawnBefore = stage.stats().frames;
         w.tick(dt);
@@ -349,7 +325,7 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
 #endif
     try {
         for (int frame = 1; !world->quitRequested(); ++frame) {
-            takeEvents(*world, screen, stage.backend(), sdl.window, app);
+            takeEvents(*world, screen, stage.backend(), sdl.window, app, keys);
             const float dt = pacer.lap();
             const std::uint64_t drawnBefore = stage.stats().frames;
             // A screenshot is of the game as it stands after N frames of 1/60 s, however fast they ran.

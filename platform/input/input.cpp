@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/services/text.hpp"
+
 namespace wh {
 
 namespace {
@@ -13,6 +15,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 }  // namespace
+
+void Input::composeText() {
+    for (const char c : text_)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            text_ = toNfc(text_);
+            return;
+        }
+}
 
 KeyCode keyCodeFromName(std::string_view name) {
     if (name.size() == 1) {

@@ -93,9 +93,12 @@ class Input {
     bool anyKeyDown() const { return keysDown_.any(); }
     const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
 
+    // The typed text arrives composed (NFC), whatever the device sent: what a dead key or an input method
+    // splits into a letter and a combining accent is one letter for the game.
     void beginFrame(InputQueue& pending) {
         text_.swap(pending.text_);
         pending.text_.clear();
+        composeText();
         keysDown_.reset();
         for (KeyCode k : pending.keys_) keysDown_.set(static_cast<std::size_t>(k));
         pending.keys_.clear();
@@ -104,6 +107,8 @@ class Input {
     }
 
   private:
+    void composeText();
+
     std::string text_;
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> keysDown_;
     std::vector<PointerEvent> pointers_;

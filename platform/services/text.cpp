@@ -1,5 +1,7 @@
 #include "platform/services/text.hpp"
 
+#include <cstdlib>
+
 #include <utf8proc.h>
 
 #include "platform/services/utf8_codec.hpp"
@@ -79,6 +81,22 @@ char16_t toUpperEnUs(char16_t c) {
 std::u16string toUpperEnUs(std::u16string_view text) {
     std::u16string out(text);
     for (char16_t& c : out) c = toUpperEnUs(c);
+    return out;
+}
+
+std::string toNfc(std::string_view utf8) {
+    // Plain ASCII is already composed; most typed frames are, so they cost one scan.
+    bool ascii = true;
+    for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return std::string(utf8);
+    const std::string valid = sanitiseUtf8(utf8);
+    utf8proc_uint8_t* composed = nullptr;
+    const utf8proc_ssize_t length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(valid.data()), static_cast<utf8proc_ssize_t>(valid.size()),
+                     &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    if (length < 0) return valid;
+    std::string out(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
+    std::free(composed);
     return out;
 }
 

@@ -11,6 +11,10 @@ std::string utf16ToUtf8(std::u16string_view utf16);  // unpaired surrogates beco
 bool isValidUtf8(std::string_view text);
 std::string sanitiseUtf8(std::string_view text);  // ill-formed sequences become U+FFFD
 
+// Canonical composition (NFC): "e" followed by a combining acute accent becomes "é", as a dead key or an
+// input method may send it. Ill-formed sequences become U+FFFD.
+std::string toNfc(std::string_view utf8);
+
 // Upper-casing as the "en-US" culture does it in every language: simple one-to-one case mapping, so
 // lengths never change and the Turkish dotless and dotted i both meet the plain I the words are
 // written with. ß stays ß (it has no one-letter upper case in that culture), İ stays İ, and code units
