@@ -58,3 +58,23 @@ export function englishNames(subtlex, namesDictionary) {
   }
   return { all, onlyNames };
 }
+
+// `hunspell -s` prints, for each input word, a line "word stem" per analysis (a line "word" alone
+// when it knows none), and an empty line after each word. The stems tie an inflected form (секса,
+// boku, idiotas) to the word a review file names (секс, bok, idiota).
+export function hunspellStems(name, debianPackage, words) {
+  const result = spawnSync('hunspell', ['-d', hunspellPath(name, debianPackage), '-s', '-i', 'UTF-8'], {
+    input: `${words.join('\n')}\n`,
+    encoding: 'utf8',
+    maxBuffer: 64 * 1024 * 1024,
+  });
+  if (result.error || result.status !== 0) {
+    throw new Error(`hunspell failed (install the Debian packages hunspell and ${debianPackage}): ${result.error ?? result.stderr}`);
+  }
+  const stems = new Map(words.map((word) => [word, new Set([word])]));
+  for (const line of result.stdout.split('\n')) {
+    const [word, stem] = line.split(' ');
+    if (stem && stems.has(word)) stems.get(word).add(stem.toLowerCase());
+  }
+  return stems;
+}

@@ -20,6 +20,7 @@ export const LANGUAGES = [
     source: { kind: 'subtlex' },
     dictionary: { kind: 'wordlist', path: '/usr/share/dict/american-english-small', debian: 'wamerican-small' },
     names: 'all',
+    stemmer: { name: 'en_US', debian: 'hunspell-en-us' },
     profanity: { naughty: 'en', toad: 'en', cuss: ['index'], cussMinRating: 1 },
   },
   {
@@ -32,6 +33,7 @@ export const LANGUAGES = [
     // The German dictionary lists names among its nouns, and the subtitles are full of
     // English ones (Peter, Harry, Texas): any English name goes.
     names: 'all',
+    stemmer: { name: 'de_DE', debian: 'hunspell-de-de' },
     profanity: { naughty: 'de', toad: null, cuss: [] },
   },
   {
