@@ -287,7 +287,9 @@ void ScriptDriver::addBuiltins() {
         });
     addCommand(
         "system-language", [](const ScriptCommand& c) { expectArgs(c, 1, 1, "system-language CODE"); },
-        [](RunState& s, const ScriptCommand& c) { s.world.services().systemLanguage = normaliseLanguageCode(c.args[0]); });
+        [](RunState& s, const ScriptCommand& c) {
+            s.world.services().systemLanguage = normaliseLanguageCode(c.args[0]);
+        });
     addCommand(
         "seed", [](const ScriptCommand& c) { expectArgs(c, 1, 1, "seed N"), parseWhole(c.args[0], "N"); },
         [](RunState& s, const ScriptCommand& c) { s.world.random().seed(std::stoull(c.args[0])); });

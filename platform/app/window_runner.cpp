@@ -10,8 +10,8 @@
 
 #include "platform/app/failure_policy.hpp"
 #include "platform/app/script.hpp"
-#include "platform/app/window_desktop.hpp"
 #include "platform/app/sdl_keys.hpp"
+#include "platform/app/window_desktop.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/render_stage.hpp"
 #include "platform/render/sdl_render_backend.hpp"
@@ -105,8 +105,8 @@ class ScreenTracker {
     Vec2 pixels_;
 };
 
-void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend, SDL_Window* window,
-                const Application& app, SdlKeyTranslator& keys) {
+void takeEvents(World& world, ScreenTracker& screen, RenderBackend& backend, SDL_Window* window, const Application& app,
+                SdlKeyTranslator& keys) {
     InputQueue& input = world.pendingInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

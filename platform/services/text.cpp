@@ -1,8 +1,8 @@
 #include "platform/services/text.hpp"
 
-#include <cstdlib>
-
 #include <utf8proc.h>
+
+#include <cstdlib>
 
 #include "platform/services/utf8_codec.hpp"
 
@@ -91,9 +91,9 @@ std::string toNfc(std::string_view utf8) {
     if (ascii) return std::string(utf8);
     const std::string valid = sanitiseUtf8(utf8);
     utf8proc_uint8_t* composed = nullptr;
-    const utf8proc_ssize_t length =
-        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(valid.data()), static_cast<utf8proc_ssize_t>(valid.size()),
-                     &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    const utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(valid.data()),
+                                                 static_cast<utf8proc_ssize_t>(valid.size()), &composed,
+                                                 static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
     if (length < 0) return valid;
     std::string out(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
     std::free(composed);

@@ -91,7 +91,7 @@ TEST(WordListReview, RudeInsultingAndForeignWordsAreOut) {
 // "Idiot" goes in every language, with all its forms: one rule for insults, not one per reviewer.
 TEST(WordListReview, EveryLanguageDeniesItsInsultsAndCurses) {
     const std::map<std::string, std::vector<std::string>> insults = {
-        {"ENG", {"idiot", "stupid", "damn"}},      {"GER", {"idiot", "dumm", "verdammt"}},
+        {"ENG", {"idiot", "stupid", "damn"}},       {"GER", {"idiot", "dumm", "verdammt"}},
         {"ESP", {"idiota", "estúpido", "maldito"}}, {"POR", {"idiota", "estúpido", "maldito"}},
         {"RUS", {"идиот", "дурак", "черт"}},        {"TR", {"aptal", "salak", "lanet"}},
     };

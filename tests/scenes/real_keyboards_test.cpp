@@ -1,10 +1,9 @@
 // Real keyboards on the real game scene: SDL's key and text events as a French (AZERTY) layout sends
 // them, through the window's own event translation; composed and Turkish and Russian letters; the device
 // language in the forms an environment gives.
+#include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -217,9 +216,10 @@ TEST(SystemLanguageOption, TakesTheFormsAnEnvironmentGives) {
                           {"tr", "tr", Language::TURKISH},      {"fr_FR", "fr", Language::ENGLISH}};
     const std::filesystem::path binary = WORDHOLD_BINARY;
     for (const Case& c : cases) {
-        const CommandLine options = parseCommandLine({"--headless", "--script", "unused", "--system-language", c.given});
-        const auto data = std::filesystem::temp_directory_path() /
-                          ("wordhold-language-" + std::to_string(::getpid()) + "-" + c.code);
+        const CommandLine options =
+            parseCommandLine({"--headless", "--script", "unused", "--system-language", c.given});
+        const auto data =
+            std::filesystem::temp_directory_path() / ("wordhold-language-" + std::to_string(::getpid()) + "-" + c.code);
         std::filesystem::remove_all(data);
         auto world = createWorld(wordholdApplication(), options, binary, data, options.systemLanguage);
         EXPECT_EQ(world->services().systemLanguage, c.code) << c.given;
