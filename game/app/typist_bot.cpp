@@ -19,10 +19,17 @@ struct Typist {
     double owed = 0;  // characters due but not yet typed
     // Its own generator, so a typist never changes the game's random draws.
     Random random{0x7157};
+    Ref<GameManager> found;
 
     void beforeFrame(World& world) {
         if (charactersPerSecond <= 0) return;
-        GameManager* duel = world.findObjectOfType<GameManager>();
+        // Kept between frames; looked for again only when it is no longer what a search would find.
+        GameManager* duel = found.get();
+        if (!duel || duel->destroyRequested() || duel->gameObject().destroyRequested() ||
+            !duel->gameObject().activeInHierarchy()) {
+            duel = world.findObjectOfType<GameManager>();
+            found.reset(duel);
+        }
         if (!duel || !duel->currentEnemy || duel->waitingForEnemy || duel->chosenWord.empty()) {
             owed = 0;  // nothing to type: a person waits, and does not save up keystrokes
             return;

@@ -7,6 +7,7 @@
 #include "platform/app/failure_policy.hpp"
 #include "platform/app/script.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/render_stage.hpp"
 #include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 
@@ -71,6 +72,7 @@ int runHeadless(const Application& app, const CommandLine& options, const std::f
         std::cerr << "wordhold: " << e.what() << '\n';
         return 3;
     }
+    if (auto* render = world->stage<RenderStage>()) render->setDrawing(false);
     // The device is configured before the game boots, as a phone is before the app starts.
     if (int code = driver.run(*world, device, std::cout, std::cerr); code != 0) return code;
     try {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/ref.hpp"
@@ -56,7 +57,12 @@ class Component : public Tracked {
     template <class T>
     T* getComponent() const;
 
+    // A small number for the component's concrete class, the same for every component of that class.
+    std::int32_t classIndex() const { return classIndex_ >= 0 ? classIndex_ : assignClassIndex(); }
+
   private:
+    std::int32_t assignClassIndex() const;
+
     friend class World;
     friend class GameObject;
     friend class SceneBuilder;
@@ -66,10 +72,48 @@ class Component : public Tracked {
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
+    bool queuedToStart_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool destroyRequested_ = false;
     bool registered_ = false;
+    mutable std::int32_t classIndex_ = -1;
 };
+
+namespace detail {
+
+enum class CastVerdict : std::uint8_t { Unknown, Yes, No };
+
+// Whether a component of the class with that index is a T, by class index. Worked out once per pair with
+// dynamic_cast, whose failures compare type names character by character: lookups by type run every
+// frame, and that compare was once most of a headless game. Worlds run on one thread.
+template <class T>
+struct CastTable {
+    static inline std::vector<CastVerdict> verdicts;
+};
+
+}  // namespace detail
+
+// dynamic_cast<T*>(component), answered from a table after the first question for each pair of classes.
+template <class T>
+T* componentCast(Component* component) {
+    using Plain = std::remove_const_t<T>;
+    if constexpr (!std::is_base_of_v<Component, Plain>) {
+        return dynamic_cast<T*>(component);
+    } else {
+        if (!component) return nullptr;
+        const auto index = static_cast<std::size_t>(component->classIndex());
+        auto& verdicts = detail::CastTable<Plain>::verdicts;
+        if (index >= verdicts.size()) verdicts.resize(index + 1, detail::CastVerdict::Unknown);
+        if (verdicts[index] == detail::CastVerdict::Unknown)
+            verdicts[index] = dynamic_cast<Plain*>(component) ? detail::CastVerdict::Yes : detail::CastVerdict::No;
+        return verdicts[index] == detail::CastVerdict::Yes ? static_cast<Plain*>(component) : nullptr;
+    }
+}
+
+template <class T>
+const T* componentCast(const Component* component) {
+    return componentCast<const T>(const_cast<Component*>(component));
+}
 
 }  // namespace wh
 

@@ -1,5 +1,8 @@
 #include "platform/core/game_object.hpp"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/core/world.hpp"
 
 namespace wh {
@@ -72,11 +75,19 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
             c->awake();
             if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy_) {
                 c->enabledCalled_ = true;
+                world_->queueStart(*c);
                 c->onEnable();
             }
         }
     }
     return c;
+}
+
+std::int32_t Component::assignClassIndex() const {
+    static std::unordered_map<std::type_index, std::int32_t> indices;
+    const auto next = static_cast<std::int32_t>(indices.size());
+    classIndex_ = indices.try_emplace(std::type_index(typeid(*this)), next).first->second;
+    return classIndex_;
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

@@ -13,6 +13,8 @@ namespace wh {
 
 class Component;
 class World;
+template <class T>
+T* componentCast(Component* component);
 
 // A named thing in a scene: a transform, a tag, a physics layer, an active flag and its components.
 // The world owns every object; nothing else frees one.
@@ -51,14 +53,14 @@ class GameObject : public Tracked {
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) found.push_back(t);
         return found;
     }
     // On this object first, then its descendants depth first.
@@ -74,7 +76,7 @@ class GameObject : public Tracked {
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         for (const Transform* c : transform_.children())
             c->gameObject().getComponentsInChildren<T>(out, includeInactive);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,10 @@ struct ComponentType {
     std::string name;
     // Lower ranks update first; equal ranks go in scene and creation order.
     int rank = 0;
+    // Whether the class has an update() or fixedUpdate() of its own: the frame visits only those that do.
+    // Classes made by code without registering are assumed to have both.
+    bool updates = true;
+    bool fixedUpdates = true;
     std::function<std::unique_ptr<Component>()> create;
     Operations operations;
 };
@@ -29,7 +34,9 @@ class ComponentRegistry {
         type->name = std::move(name);
         type->rank = rank;
         type->create = [] { return std::make_unique<T>(); };
-        if constexpr (requires(Operations & o) { T::operations(o); }) T::operations(type->operations);
+        type->updates = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        type->fixedUpdates = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+        if constexpr (requires(Operations& o) { T::operations(o); }) T::operations(type->operations);
         return store(std::type_index(typeid(T)), std::move(type));
     }
 

@@ -62,7 +62,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
 World::~World() {
     // Free everything without hooks: the game is over, nobody is left to hear of it. Objects go before
     // the stages, whose worlds (physics, audio) their components may still hold.
-    updateOrder_.clear();
+    for (auto* list : {&updateOrder_, &updaters_, &fixedUpdaters_, &unstarted_}) list->clear();
     roots_.clear();
     owned_.clear();
     stages_.clear();
@@ -89,7 +89,7 @@ void World::tick(float unscaledDelta) {
         fixedAccumulator_ -= Time::FIXED_DELTA_TIME;
         ++steps;
         time_.inFixedStep_ = true;
-        snapshot_.assign(updateOrder_.begin(), updateOrder_.end());
+        snapshot_.assign(fixedUpdaters_.begin(), fixedUpdaters_.end());
         for (Component* c : snapshot_)
             if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
         for (auto& s : stages_) s->fixedStep(*this, Time::FIXED_DELTA_TIME);
@@ -102,7 +102,7 @@ void World::tick(float unscaledDelta) {
 
     // 5. start() for what was created since, then update() by rank and scene order.
     startPending();
-    snapshot_.assign(updateOrder_.begin(), updateOrder_.end());
+    snapshot_.assign(updaters_.begin(), updaters_.end());
     for (Component* c : snapshot_)
         if (c->started_ && c->isActiveAndEnabled()) c->update();
 
@@ -117,12 +117,17 @@ void World::tick(float unscaledDelta) {
 }
 
 void World::startPending() {
-    snapshot_.assign(updateOrder_.begin(), updateOrder_.end());
+    if (unstarted_.empty()) return;
+    // Those created by a start() wait for the next pass, as they would over the whole update order.
+    snapshot_.assign(unstarted_.begin(), unstarted_.end());
+    bool anyStarted = false;
     for (Component* c : snapshot_) {
         if (c->started_ || !c->awakened_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        anyStarted = true;
         c->start();
     }
+    if (anyStarted) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 // --- objects ---------------------------------------------------------------------------------------------
@@ -152,8 +157,20 @@ void World::registerObject(GameObject* object, std::vector<GameObject*>* awaken)
 void World::registerComponent(Component* component) {
     component->registered_ = true;
     component->sequence_ = nextSequence_++;
-    auto at = std::upper_bound(updateOrder_.begin(), updateOrder_.end(), component, updateOrderLess);
-    updateOrder_.insert(at, component);
+    auto insert = [component](std::vector<Component*>& list) {
+        list.insert(std::upper_bound(list.begin(), list.end(), component, updateOrderLess), component);
+    };
+    insert(updateOrder_);
+    if (component->type().updates) insert(updaters_);
+    if (component->type().fixedUpdates) insert(fixedUpdaters_);
+}
+
+void World::queueStart(Component& component) {
+    // A component can start only once it is awake, enabled and in the active hierarchy, which is exactly
+    // when it hears onEnable(): from then on it waits in the queue, in update order, until it starts.
+    if (component.started_ || component.queuedToStart_) return;
+    component.queuedToStart_ = true;
+    unstarted_.insert(std::upper_bound(unstarted_.begin(), unstarted_.end(), &component, updateOrderLess), &component);
 }
 
 void World::awakenAll(const std::vector<GameObject*>& objects) {
@@ -172,6 +189,7 @@ void World::activateComponents(GameObject& object) {
         if (!object.activeInHierarchy_) return;  // awake() deactivated its own object
         if (c->enabled_ && !c->enabledCalled_) {
             c->enabledCalled_ = true;
+            queueStart(*c);
             c->onEnable();
         }
     }
@@ -189,6 +207,7 @@ void World::componentEnabledChanged(Component& c) {
     if (!c.owner_->activeInHierarchy_ || !c.awakened_) return;
     if (c.enabled_ && !c.enabledCalled_) {
         c.enabledCalled_ = true;
+        queueStart(c);
         c.onEnable();
     } else if (!c.enabled_ && c.enabledCalled_) {
         c.enabledCalled_ = false;
@@ -435,7 +454,7 @@ void World::purgeFreed() {
     if (!anyFreed_) return;
     anyFreed_ = false;
     auto freed = [](const Component* c) { return !c->registered_ || !c->owner_->registered_; };
-    updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(), freed), updateOrder_.end());
+    for (auto* list : {&updateOrder_, &updaters_, &fixedUpdaters_, &unstarted_}) std::erase_if(*list, freed);
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](GameObject* o) { return !o->registered_; }),
                  roots_.end());
     for (auto& o : owned_) {

@@ -141,6 +141,7 @@ class World {
     GameObject* instantiateAt(const Prefab& prefab, Transform* parent, const Vec3* position, float rotationZ);
     void registerObject(GameObject* object, std::vector<GameObject*>* awaken);
     void registerComponent(Component* component);
+    void queueStart(Component& component);
     void awakenAll(const std::vector<GameObject*>& objects);
     void activateComponents(GameObject& object);
     void deactivateComponents(GameObject& object);
@@ -172,6 +173,10 @@ class World {
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> updateOrder_;  // by rank, then sequence
+    // The same order, cut down to the components that have the hook or have yet to start.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> unstarted_;
     std::vector<Component*> snapshot_;     // reused each pass so a steady frame allocates nothing
     std::vector<GameObject*> doomedObjects_;
     std::vector<Component*> doomedComponents_;
@@ -212,7 +217,7 @@ T* World::findObjectOfType(bool includeInactive) const {
     forEachObject([&](GameObject& o) {
         if (found || o.destroyRequested() || (!includeInactive && !o.activeInHierarchy())) return;
         for (const auto& c : o.components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) {
+            if (auto* t = componentCast<T>(c.get()); t && !c->destroyRequested()) {
                 found = t;
                 return;
             }
@@ -226,7 +231,7 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
     forEachObject([&](GameObject& o) {
         if (o.destroyRequested() || (!includeInactive && !o.activeInHierarchy())) return;
         for (const auto& c : o.components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) found.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && !c->destroyRequested()) found.push_back(t);
     });
     return found;
 }

@@ -149,7 +149,7 @@ void PhysicsStage::colliderLayerChanged(Collider2D& c) {
 Rigidbody2D* PhysicsStage::homeOf(const Collider2D& c) const {
     for (const GameObject* o = &c.gameObject(); o; o = o->parentObject())
         for (const auto& component : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get()); rb && rb->body_ && !rb->destroyRequested())
+            if (auto* rb = componentCast<Rigidbody2D>(component.get()); rb && rb->body_ && !rb->destroyRequested())
                 return rb;
     return nullptr;
 }
@@ -251,10 +251,10 @@ ColliderShape PhysicsStage::shapeOf(const Collider2D& c) const {
     shape.sensor = c.isTrigger;
     shape.centre = {p.x * bodyScale.x, p.y * bodyScale.y};
     shape.angle = angle;
-    if (const auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
+    if (const auto* circle = componentCast<const CircleCollider2D>(&c)) {
         shape.circle = true;
         shape.extent = {std::max(MIN_EXTENT, circle->radius * std::max(sx, sy)), 0};
-    } else if (const auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
+    } else if (const auto* box = componentCast<const BoxCollider2D>(&c)) {
         shape.extent = {std::max(MIN_EXTENT, box->size.x * 0.5f * sx), std::max(MIN_EXTENT, box->size.y * 0.5f * sy)};
     }
     return shape;

@@ -23,11 +23,11 @@ void RenderStage::collect(GameObject& object) {
         if (c->destroyRequested()) continue;
         // The same camera Camera::main() finds, without a second walk over the scene.
         if (!camera_)
-            if (auto* camera = dynamic_cast<Camera*>(c.get())) camera_ = camera;
+            if (auto* camera = componentCast<Camera>(c.get())) camera_ = camera;
         if (!c->enabled()) continue;
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
+        if (auto* s = componentCast<SpriteRenderer>(c.get())) {
             sprites_.push_back({s->sortingOrder, nextIndex_++, s});
-        } else if (auto* t = dynamic_cast<TextWorld*>(c.get())) {
+        } else if (auto* t = componentCast<TextWorld>(c.get())) {
             texts_.push_back({t->sortingOrder, nextIndex_++, t});
         }
     }
@@ -35,6 +35,7 @@ void RenderStage::collect(GameObject& object) {
 }
 
 void RenderStage::render(World& world) {
+    if (!drawing_) return;
     sprites_.clear();
     texts_.clear();
     nextIndex_ = 0;
@@ -54,6 +55,8 @@ void RenderStage::render(World& world) {
     for (const Item& item : texts_) static_cast<TextWorld*>(item.component)->draw(*backend_, view, runs_);
 }
 
-void RenderStage::endFrame(World& /*world*/) { backend_->endFrame(); }
+void RenderStage::endFrame(World& /*world*/) {
+    if (drawing_) backend_->endFrame();
+}
 
 }  // namespace wh

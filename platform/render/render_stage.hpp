@@ -26,6 +26,10 @@ class RenderStage : public FrameStage {
     // The window runner swaps the null backend for the real one once it has a window.
     void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
     const RenderStats& stats() const { return backend_->stats(); }
+    // A headless run shows its frames to nobody: with drawing off, neither the world nor the canvases are
+    // walked for drawing, and the backend hears of no frame. Tests that read what was drawn leave it on.
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
 
     void render(World& world) override;
     void endFrame(World& world) override;
@@ -48,6 +52,7 @@ class RenderStage : public FrameStage {
     std::vector<RichTextRun> runs_;
     std::uint32_t nextIndex_ = 0;
     Camera* camera_ = nullptr;  // this frame's
+    bool drawing_ = true;
 };
 
 }  // namespace wh
