@@ -52,6 +52,7 @@ struct RenderStats {
     std::uint64_t textDraws = 0;
     std::uint64_t textRasterisations = 0;  // texts turned into textures (cache misses)
     std::uint64_t spriteRasterisations = 0;
+    std::uint64_t spritePixelsRasterised = 0;  // decoded from art files, before any resampling
 };
 
 // What the world and the canvases are drawn through. The SDL backend rasterises art and text into cached

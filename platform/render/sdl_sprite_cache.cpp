@@ -48,10 +48,21 @@ bool SdlSpriteCache::load(const Sprite& sprite, Art& art) {
 // `content` receives the part of the surface the art covers: SDL_image rounds the surface up, and the
 // column or row it adds is left empty.
 SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, int height, SDL_Rect* content) {
-    SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
+    // Stretchable art is drawn at exactly the size asked: covering it at the art's own aspect and squeezing
+    // the result would rasterise up to several times the pixels (a sky over a wide screen).
+    std::string resized;
+    if (sprite.vector && sprite.stretches)
+        resized = svgResized(std::string_view(reinterpret_cast<const char*>(art.bytes.data()), art.bytes.size()), width,
+                             height);
+    SDL_RWops* rw = resized.empty() ? SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()))
+                                    : SDL_RWFromConstMem(resized.data(), static_cast<int>(resized.size()));
     SDL_Surface* surface = nullptr;
     float coveredW = 0, coveredH = 0;
-    if (rw && sprite.vector) {
+    if (rw && !resized.empty()) {
+        coveredW = static_cast<float>(width);
+        coveredH = static_cast<float>(height);
+        surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    } else if (rw && sprite.vector) {
         const float scale = std::max(static_cast<float>(width) / std::max(sprite.naturalWidth, 1e-3f),
                                      static_cast<float>(height) / std::max(sprite.naturalHeight, 1e-3f));
         coveredW = sprite.naturalWidth * scale;
@@ -67,6 +78,7 @@ SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, i
         art.failed = true;
         return nullptr;
     }
+    stats_.spritePixelsRasterised += static_cast<std::uint64_t>(surface->w) * static_cast<std::uint64_t>(surface->h);
     if (content) {
         *content = {0, 0, surface->w, surface->h};
         if (sprite.vector) {

@@ -73,6 +73,26 @@ std::optional<Vec2> svgNaturalSize(std::string_view svg) {
     return box;
 }
 
+bool svgStretches(std::string_view svg) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg.data(), svg.size(), pugi::parse_default)) return false;
+    return std::strcmp(doc.document_element().attribute("preserveAspectRatio").as_string(), "none") == 0;
+}
+
+std::string svgResized(std::string_view svg, int width, int height) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg.data(), svg.size(), pugi::parse_default | pugi::parse_declaration)) return {};
+    pugi::xml_node root = doc.document_element();
+    for (const auto& [name, value] : {std::pair{"width", width}, std::pair{"height", height}}) {
+        pugi::xml_attribute a = root.attribute(name);
+        if (!a) a = root.append_attribute(name);
+        a.set_value(value);
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
 std::shared_ptr<Sprite> AssetTraits<Sprite>::load(World& world, const std::string& path) {
     const auto file = world.services().resources->locate(path, {".svg", ".png"});
     if (!file) throw ResourceError(path, 0, "no such art (looked for .svg and .png)");
@@ -86,6 +106,7 @@ std::shared_ptr<Sprite> AssetTraits<Sprite>::load(World& world, const std::strin
         std::stringstream text;
         text << in.rdbuf();
         size = svgNaturalSize(text.str());
+        sprite->stretches = svgStretches(text.str());
         if (!size) throw ResourceError(file->string(), 0, "not an SVG document with a width and height or viewBox");
     } else {
         size = pngSize(*file);

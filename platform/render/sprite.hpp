@@ -21,12 +21,20 @@ struct Sprite {
     float naturalWidth = 1;
     float naturalHeight = 1;
     bool vector = true;  // SVG; otherwise a PNG, drawn from its own pixels
+    // The SVG says preserveAspectRatio="none": it is meant to be stretched to any shape (a sky), so it is
+    // rasterised at the very size it is drawn rather than covering it at its own aspect.
+    bool stretches = false;
     float aspect() const { return naturalHeight > 0 ? naturalWidth / naturalHeight : 1.0f; }
 };
 
 // An SVG document's own size: its width and height (plain numbers or px), else its viewBox; nullopt when
 // the root is not <svg> or names no usable size.
 std::optional<Vec2> svgNaturalSize(std::string_view svg);
+// Whether the SVG's root asks to be stretched (preserveAspectRatio="none").
+bool svgStretches(std::string_view svg);
+// The same document with its root's width and height set, which with preserveAspectRatio="none" draws the
+// view box stretched to exactly that size; empty when the document cannot be read.
+std::string svgResized(std::string_view svg, int width, int height);
 
 template <>
 struct AssetTraits<Sprite> {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "platform/render/camera.hpp"
@@ -342,6 +343,62 @@ TEST_F(RenderSpriteCache, ArtIsRasterisedOncePerSettledSizeAndNotPerFrameOfATwee
     EXPECT_EQ(rasterisations(Mode::ExactSizes, steady, {1, 0.5f, 0.5f, 1}), 2u);  // the tint baked in once settled
     EXPECT_EQ(rasterisations(Mode::Buckets, tween), 2u);  // 64 px covers 60..64, 96 px covers 68..96
     EXPECT_EQ(rasterisations(Mode::Buckets, steady, {1, 0.5f, 0.5f, 1}), 1u);
+}
+
+TEST_F(RenderSpriteCache, StretchableArtIsRasterisedAtTheSizeItIsDrawnAndFillsIt) {
+    // 20 x 10 art drawn 60 x 60. At its own aspect it would have to be 120 x 60 to cover that, then squeezed.
+    struct Case {
+        bool stretches;
+        std::uint64_t pixels;
+    };
+    for (const Case c : {Case{true, 60 * 60}, Case{false, 120 * 60}}) {
+        SCOPED_TRACE(c.stretches ? "stretches" : "keeps its aspect");
+        Sprite band{"art/band", fixturePath("render") / "resources/art/band.svg", 20, 10, true, c.stretches};
+        RenderStats counted;
+        SdlSpriteCache cache(renderer, SdlSpriteCache::Mode::ExactSizes, counted, {});
+        cache.beginFrame();
+        const SdlSpriteCache::Found found = cache.get(band, {60, 60}, {});
+        ASSERT_NE(found.texture, nullptr);
+        EXPECT_EQ(found.width, 60);
+        EXPECT_EQ(found.height, 60);
+        EXPECT_EQ(counted.spritePixelsRasterised, c.pixels);
+        // Either way the picture is the whole art stretched: red above, blue below, edge to edge.
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect to{0, 0, 60, 60};
+        SDL_RenderCopy(renderer, found.texture, nullptr, &to);
+        const auto pixel = [&](int x, int y) {
+            const auto* row = static_cast<const Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch;
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], target->format, &r, &g, &b);
+            return std::array<int, 3>{r, g, b};
+        };
+        for (const int x : {1, 30, 58}) {
+            EXPECT_EQ(pixel(x, 2), (std::array<int, 3>{255, 0, 0})) << x;
+            EXPECT_EQ(pixel(x, 57), (std::array<int, 3>{0, 0, 255})) << x;
+        }
+    }
+}
+
+TEST(RenderSprite, StretchableArtIsToldByItsRootAndResizedToAnyShape) {
+    const std::string head = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10")";
+    struct Case {
+        std::string svg;
+        bool stretches;
+    };
+    const Case cases[] = {
+        {head + R"( preserveAspectRatio="none"/>)", true},
+        {head + R"( preserveAspectRatio="xMidYMid meet"/>)", false},
+        {head + "/>", false},
+        {R"(<g preserveAspectRatio="none"/>)", false},
+        {"<svg", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(svgStretches(c.svg), c.stretches) << c.svg;
+    const std::string resized = svgResized(head + R"( preserveAspectRatio="none"/>)", 300, 40);
+    EXPECT_EQ(svgNaturalSize(resized), (Vec2{300, 40}));
+    EXPECT_TRUE(svgStretches(resized));
+    EXPECT_NE(resized.find(R"(viewBox="0 0 20 10")"), std::string::npos);
+    EXPECT_EQ(svgResized("<svg", 10, 10), "");
 }
 
 // --- on a display ------------------------------------------------------------------------------------------
