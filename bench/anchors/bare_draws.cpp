@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
             const float y = static_cast<float>(300 + (i * 53) % 360);
             const SDL_FRect to{x, y, 64.0f + static_cast<float>(i % 5) * 8.0f, 64.0f};
             SDL_SetTextureAlphaMod(sprite, static_cast<Uint8>(155 + i % 100));
-            SDL_RenderCopyExF(w.renderer, sprite, nullptr, &to, std::fmod(static_cast<double>(i) * 7, 360.0),
-                              nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(w.renderer, sprite, nullptr, &to, std::fmod(static_cast<double>(i) * 7, 360.0), nullptr,
+                              SDL_FLIP_NONE);
         }
         SDL_RenderPresent(w.renderer);
     }

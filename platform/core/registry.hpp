@@ -36,7 +36,7 @@ class ComponentRegistry {
         type->create = [] { return std::make_unique<T>(); };
         type->updates = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         type->fixedUpdates = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
-        if constexpr (requires(Operations& o) { T::operations(o); }) T::operations(type->operations);
+        if constexpr (requires(Operations & o) { T::operations(o); }) T::operations(type->operations);
         return store(std::type_index(typeid(T)), std::move(type));
     }
 

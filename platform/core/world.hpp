@@ -177,7 +177,7 @@ class World {
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> unstarted_;
-    std::vector<Component*> snapshot_;     // reused each pass so a steady frame allocates nothing
+    std::vector<Component*> snapshot_;  // reused each pass so a steady frame allocates nothing
     std::vector<GameObject*> doomedObjects_;
     std::vector<Component*> doomedComponents_;
     std::vector<GameObject*> batchObjects_;

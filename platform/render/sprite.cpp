@@ -77,7 +77,8 @@ bool svgStretches(std::string_view svg) {
     pugi::xml_document doc;
     if (!doc.load_buffer(svg.data(), svg.size(), pugi::parse_default)) return false;
     const pugi::xml_node root = doc.document_element();
-    return std::strcmp(root.name(), "svg") == 0 && std::strcmp(root.attribute("preserveAspectRatio").as_string(), "none") == 0;
+    return std::strcmp(root.name(), "svg") == 0 &&
+           std::strcmp(root.attribute("preserveAspectRatio").as_string(), "none") == 0;
 }
 
 std::string svgResized(std::string_view svg, int width, int height) {

@@ -368,7 +368,8 @@ TEST_F(RenderSpriteCache, StretchableArtIsRasterisedAtTheSizeItIsDrawnAndFillsIt
         const SDL_Rect to{0, 0, 60, 60};
         SDL_RenderCopy(renderer, found.texture, nullptr, &to);
         const auto pixel = [&](int x, int y) {
-            const auto* row = static_cast<const Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch;
+            const auto* row =
+                static_cast<const Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch;
             Uint8 r = 0, g = 0, b = 0;
             SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], target->format, &r, &g, &b);
             return std::array<int, 3>{r, g, b};
