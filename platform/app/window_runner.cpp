@@ -313,14 +313,15 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
         openPageCommands(*world, app);
         // The browser calls the frame from its own stack: the frame keeps what it needs by value or on
         // the heap, never a reference into this function's locals.
-        runBrowserFrames([w = world.release(), s = &stage, window = sdl.window, a = app, screen, pacer]() mutable {
-            takeEvents(*w, screen, s->backend(), window, a);
-            w->tick(pacer.lap());
-            throwIfLoadFailed(*w);
-            if (s->stats().frames > 0) showGameInPage();
-            // A page has nothing to quit to: the menu's Escape leaves the game where it is.
-            return true;
-        });
+        runBrowserFrames(
+            [w = world.release(), s = &stage, window = sdl.window, a = app, screen, pacer, keys]() mutable {
+                takeEvents(*w, screen, s->backend(), window, a, keys);
+                w->tick(pacer.lap());
+                throwIfLoadFailed(*w);
+                if (s->stats().frames > 0) showGameInPage();
+                // A page has nothing to quit to: the menu's Escape leaves the game where it is.
+                return true;
+            });
     }
 #endif
     try {
