@@ -27,6 +27,7 @@ namespace wh {
 void registerDuelTypes(ComponentRegistry& registry);
 void registerWavesTypes(ComponentRegistry& registry);
 void registerCastleTypes(ComponentRegistry& registry);
+void registerTypistTypes(ComponentRegistry& registry);
 
 void registerGameTypes(World& world) {
     ComponentRegistry& r = world.registry();
@@ -57,6 +58,7 @@ void registerGameTypes(World& world) {
     r.add<UnitVariety>("UnitVariety");
     r.add<CastleDamage>("CastleDamage", ExecutionRank::MESSAGE_LINE);
     r.add<AffordableLook>("AffordableLook", ExecutionRank::MESSAGE_LINE);
+    registerTypistTypes(r);
 }
 
 Application wordholdApplication() {
@@ -75,6 +77,11 @@ Application wordholdApplication() {
     // a damaged settings or achievements file (set aside, defaults).
     app.requiredScenes = {"Boot", "Menu", "Game"};
     app.onBackground = pauseWhenInBackground;
+    // Replays record app.version and refuse files of another: the waves, words and balance may differ.
+    app.checkGhost = [](const nlohmann::json& game) -> std::optional<std::string> {
+        if (game.value("mode", "") != "daily") return "not a replay of a daily game";
+        return std::nullopt;
+    };
     return app;
 }
 

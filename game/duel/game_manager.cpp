@@ -9,6 +9,7 @@
 #include "game/duel/word_bank.hpp"
 #include "game/localisation/parser.hpp"
 #include "game/screens/user_interface.hpp"
+#include "game/typist/typing_report.hpp"
 #include "game/services/leaderboard.hpp"
 #include "game/waves/enemy_spawner.hpp"
 #include "game/waves/unit_controller.hpp"
@@ -125,6 +126,7 @@ void GameManager::start() {
     castle = w.findObjectOfType<Castle>();
     leaderboard = w.findObjectOfType<Leaderboard>();
     enemySpawner = w.findObjectOfType<EnemySpawner>();
+    typingReport = w.findObjectOfType<TypingReport>();
     if (aimMarker) aimMarkerInstance = w.instantiate(aimMarker);
     chosenWordText = componentAt<Text>(w, "ChosenWord");
     userWordText = componentAt<Text>(w, "UserWord");
@@ -198,6 +200,7 @@ void GameManager::compareWord(std::string newLetter) {
     // it at once even while the letter check below lags behind.
     if (userWord.size() >= chosenWord.size() && userWord.compare(0, chosenWord.size(), chosenWord) == 0) {
         ballista->fire();
+        if (typingReport) typingReport->wordCompleted(chosenWord, static_cast<std::size_t>(currentChar));
         const std::int32_t points = calculatePoint(static_cast<std::int32_t>(chosenWord.size()));
         HandleAchievements();
         showFloatingScore(points);
@@ -212,9 +215,11 @@ void GameManager::compareWord(std::string newLetter) {
     const auto at = static_cast<std::size_t>(currentChar);
     if (oldUserWord != userWord && at < userWord.size() && at < chosenWord.size()) {
         if (userWord[at] == chosenWord[at]) {
+            if (typingReport) typingReport->letterRight(chosenWord[at]);
             if (currentChar < static_cast<std::int32_t>(chosenWord.size()) - 1) archersFire();
             ++currentChar;
         } else {
+            if (typingReport) typingReport->letterWrong(chosenWord[at]);
             comboCounter = 0;
             if (castle) castle->playWrongSound();
             if (wrongEffect) wrongEffect->setTrigger("Wrong");
@@ -235,6 +240,7 @@ void GameManager::chooseNewWord() {
     chosenWord = wordBank->getWord(currentEnemy->enemyType);
     ballista->enemy = &currentEnemy->gameObject();
     if (chosenWordText) chosenWordText->text = utf16ToUtf8(chosenWord);
+    if (typingReport) typingReport->wordShown();
     restartBonusTimer(static_cast<std::int32_t>(chosenWord.size()));
 }
 

@@ -18,6 +18,7 @@ class EnemySpawner;
 class Leaderboard;
 class Parser;
 class UnitController;
+class TypingReport;
 class UserInterface;
 class WordBank;
 
@@ -72,6 +73,7 @@ class GameManager : public Component {
     // --- input devices
     bool keyboardDetected = false;
     Ref<EnemySpawner> enemySpawner;  // whose pace the first hardware key changes
+    Ref<TypingReport> typingReport;  // counts the letters for the typist's report, when the scene has one
     bool gamePaused = false;         // copied from the game screen every frame
 
     void describe(Fields& f) override;

@@ -1,11 +1,18 @@
 #include "game/duel/word_bank.hpp"
 
+#include "game/duel/own_words.hpp"
 #include "game/localisation/parser.hpp"
+#include "game/typist/play_mode.hpp"
 #include "platform/core/world.hpp"
 #include "platform/services/errors.hpp"
 #include "platform/services/text.hpp"
 
 namespace wh {
+
+std::filesystem::path ownWordsFolder(World& world) {
+    const WorldOptions& o = world.options();
+    return o.wordsDirectory.empty() ? o.dataDirectory / "words" : o.wordsDirectory;
+}
 
 void WordBank::describe(Fields& f) {
     f.value("words_3", words_3);
@@ -57,6 +64,7 @@ void WordBank::setWordBank() {
         }
         cleanChar(words);
     }
+    applyOwnWords(ownWordsFolder(world()), dir, loaded, world().log());
     for (int i = 0; i < 7; ++i) *lists[i] = std::move(loaded[i]);
 }
 
@@ -90,6 +98,8 @@ std::vector<std::u16string>& WordBank::listFor(EnemyType enemyType) {
 std::u16string WordBank::getWord(EnemyType enemyType) {
     const auto& list = listFor(enemyType);
     if (list.empty()) return {};
+    if (PlayMode* mode = world().findObjectOfType<PlayMode>(true); mode && mode->practice())
+        return list[mode->practiceDraw().draw(list, world().random())];
     return list[static_cast<std::size_t>(world().random().range(0, static_cast<int>(list.size())))];
 }
 

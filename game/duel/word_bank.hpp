@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "platform/core/operations.hpp"
 
 namespace wh {
+
+// Where the player's own word lists are looked for: --words DIR, or words/ in the data directory.
+std::filesystem::path ownWordsFolder(World& world);
 
 // Seven word lists of the current language, one per length from 3 to 9 letters, upper case, handing out a
 // random word of the length that belongs to an enemy's kind.

@@ -3,6 +3,7 @@
 #include "game/duel/word_bank.hpp"
 #include "game/screens/music_player.hpp"
 #include "game/services/leaderboard.hpp"
+#include "game/typist/local_board_view.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
@@ -152,6 +153,8 @@ void MainMenu::changeSound(std::int32_t soundEnabledInt) {
     audio_switches::applySound(world(), soundEnabledInt == 1);
     setImage("SoundButton", soundEnabledInt == 1 ? soundIconOn : soundIconOff);
 }
+
+void MainMenu::ClickLeaderboardButton() { openLocalBoard(world()); }
 
 void MainMenu::ClickAchievementsButton() { world().findObjectOfType<Leaderboard>()->showAchievements(); }
 

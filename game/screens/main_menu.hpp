@@ -34,7 +34,7 @@ class MainMenu : public Component {
     void changeMusic(std::int32_t musicEnabledInt);
     void changeSound(std::int32_t soundEnabledInt);
     void ClickAchievementsButton();
-    void ClickLeaderboardButton() {}
+    void ClickLeaderboardButton();
 
   private:
     Text* label(const char* name) const;

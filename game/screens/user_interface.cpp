@@ -9,6 +9,8 @@
 #include "game/screens/show_info.hpp"
 #include "game/services/canvas_rate.hpp"
 #include "game/services/leaderboard.hpp"
+#include "game/typist/local_board_view.hpp"
+#include "game/typist/typing_report.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -157,6 +159,7 @@ void UserInterface::lose() {
     gamePaused = true;
     onLoseScreen = true;
     gameManager->recordHighscore();
+    if (TypingReport* report = world().findObjectOfType<TypingReport>()) report->gameOver();
     hidePanels();
     for (PanelGroup* p : {languagePanel.get(), audioPanel.get(), endPanel.get(), moneyPanel.get()}) showPanel(p);
     if (CanvasRate* rate = world().findObjectOfType<CanvasRate>()) rate->Show();
@@ -285,6 +288,8 @@ void UserInterface::activateKeyboard(std::int32_t index) {
 void UserInterface::playMoneySound() {
     if (soundPlayer) soundPlayer->playOneShot(spendMoneySound);
 }
+
+void UserInterface::ClickLeaderboardButton() { openLocalBoard(world()); }
 
 void UserInterface::clickAchievementButton() { world().findObjectOfType<Leaderboard>()->showAchievements(); }
 

@@ -71,7 +71,7 @@ class UserInterface : public Component {
     void playMoneySound();
     bool isGamePaused() const { return gamePaused; }
     void clickAchievementButton();
-    void ClickLeaderboardButton() {}
+    void ClickLeaderboardButton();
 
     // The castle commands.
     void clickUpgradeButton();

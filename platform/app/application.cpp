@@ -4,8 +4,11 @@
 
 #include "platform/app/headless_runner.hpp"
 #include "platform/app/platform_types.hpp"
+#include "platform/app/replay.hpp"
+#include "platform/app/replay_run.hpp"
 #include "platform/app/window_runner.hpp"
 #include "platform/core/world.hpp"
+#include "platform/services/calendar.hpp"
 #include "platform/services/system_language.hpp"
 
 namespace wh {
@@ -37,9 +40,22 @@ std::unique_ptr<World> createWorld(const Application& app, const CommandLine& op
     w.seed = options.seed.value_or(0);
     w.signedIn = !options.signedOut;
     w.achievementIds = app.achievementIds;
+    w.today = options.today;
+    w.wordsDirectory = options.wordsDirectory;
+    w.ghostFile = options.ghost;
     auto world = std::make_unique<World>(std::move(w));
     registerPlatformTypes(*world, options.headless);
     if (app.registerTypes) app.registerTypes(*world);
+    // Every run keeps its input, so the game can keep a replay of any game in it; a replay plays instead.
+    if (options.replay.empty()) {
+        ReplayHeader header;
+        header.version = app.version;
+        header.seed = world->options().seed;
+        header.systemLanguage = systemLanguage;
+        header.today = world->services().today;
+        header.files = snapshotRunFiles(dataDirectory, options.wordsDirectory, options.ghost);
+        world->setInputTap(std::make_unique<InputRecorder>(std::move(header)));
+    }
     return world;
 }
 
@@ -79,6 +95,10 @@ int runApplication(int argc, char** argv, const Application& app) {
         return 0;
     }
     const auto executable = executablePath(argc > 0 ? argv[0] : nullptr);
+    if (auto refused = refuseGhost(app, options, options.today.empty() ? todayUtc() : options.today)) {
+        std::cerr << "wordhold: " << *refused << '\n';
+        return 2;
+    }
     if (options.headless) return runHeadless(app, options, executable);
     return runWindowed(app, options, executable);
 }

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/app/command_line.hpp"
@@ -27,6 +30,8 @@ struct Application {
     // Called between frames when the window loses focus or is minimised, as a phone app is told when it
     // goes to the background. A game that pauses itself then does it here.
     std::function<void(World&)> onBackground;
+    // Why a replay's game part cannot be raced as today's ghost, or nullopt.
+    std::function<std::optional<std::string>(const nlohmann::json& game)> checkGhost;
 };
 
 // The folder that holds build.json and the scene files, beside the executable when installed or built.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/services/calendar.hpp"
+
 namespace wh {
 
 const char* commandLineUsage() {
@@ -19,6 +21,11 @@ const char* commandLineUsage() {
            "  --keep-open             with --script: keep playing in the window when the script ends\n"
            "  --headless              with --script: run it without a window, sound or real time\n"
            "  --help, --version       this text; the game's version\n"
+           "  --replay FILE           play a recorded game back (with --headless: then run --script, if any)\n"
+           "  --record FILE           keep this run's recording in FILE when it ends\n"
+           "  --words DIR             word lists of your own for the game (see README)\n"
+           "  --ghost FILE            race another player's replay of today's daily game\n"
+           "  --date YYYY-MM-DD       play as if today (UTC) were that date\n"
            "In play: F11 or Alt+Enter toggles full screen; the game pauses when its window loses focus.\n";
 }
 
@@ -71,6 +78,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             c.frames = static_cast<int>(whole("--frames", value(i)));
         } else if (a == "--keep-open") {
             c.keepOpen = true;
+        } else if (a == "--replay") {
+            c.replay = value(i);
+        } else if (a == "--record") {
+            c.record = value(i);
+        } else if (a == "--words") {
+            c.wordsDirectory = value(i);
+        } else if (a == "--ghost") {
+            c.ghost = value(i);
+        } else if (a == "--date") {
+            c.today = value(i);
+            if (!isCalendarDate(c.today)) throw std::invalid_argument("--date takes YYYY-MM-DD, not '" + c.today + "'");
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--version") {
@@ -79,7 +97,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option " + a);
         }
     }
-    if (c.headless && c.script.empty()) throw std::invalid_argument("--headless needs --script FILE");
+    if (c.headless && c.script.empty() && c.replay.empty())
+        throw std::invalid_argument("--headless needs --script FILE or --replay FILE");
     if (c.keepOpen && (c.script.empty() || c.headless))
         throw std::invalid_argument("--keep-open goes with --script FILE in a window");
     if (!c.screenshot.empty() && c.frames <= 0) throw std::invalid_argument("--screenshot needs --frames N");

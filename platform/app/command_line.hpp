@@ -23,6 +23,12 @@ struct CommandLine {
     bool keepOpen = false;  // a window's script: play on when the script ends
     bool help = false;
     bool version = false;
+    // For the typist: replays, the daily game's ghost and word lists of one's own.
+    std::string replay;       // play this recorded run back
+    std::string record;       // keep this run's recording in this file when it ends
+    std::string wordsDirectory;
+    std::string ghost;
+    std::string today;  // YYYY-MM-DD, UTC; empty: the system clock's
 };
 
 // Throws std::invalid_argument with a message for the user on a bad option.

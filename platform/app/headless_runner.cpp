@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "platform/app/failure_policy.hpp"
+#include "platform/app/replay.hpp"
+#include "platform/app/replay_run.hpp"
 #include "platform/app/script.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/render_stage.hpp"
@@ -35,13 +37,27 @@ class TemporaryDirectory {
 
 }  // namespace
 
-int runHeadless(const Application& app, const CommandLine& options, const std::filesystem::path& executable) {
+int runHeadless(const Application& app, const CommandLine& given, const std::filesystem::path& executable) {
+    // A replay brings the options it was recorded with and a folder of its own for its files.
+    std::optional<ReplaySetup> replay;
+    if (!given.replay.empty()) {
+        try {
+            replay = prepareReplay(app, given);
+        } catch (const std::exception& e) {
+            std::cerr << "wordhold: " << e.what() << '\n';
+            return 2;
+        }
+    }
+    const CommandLine& options = replay ? replay->options : given;
+
     std::string text;
-    try {
-        text = readDataFile(options.script, options.script);
-    } catch (const ResourceError& e) {
-        std::cerr << "wordhold: cannot read script " << e.what() << '\n';
-        return 2;
+    if (!options.script.empty()) {
+        try {
+            text = readDataFile(options.script, options.script);
+        } catch (const ResourceError& e) {
+            std::cerr << "wordhold: cannot read script " << e.what() << '\n';
+            return 2;
+        }
     }
 
     ScriptDriver driver;
@@ -73,16 +89,36 @@ int runHeadless(const Application& app, const CommandLine& options, const std::f
         return 3;
     }
     if (auto* render = world->stage<RenderStage>()) render->setDrawing(false);
-    // The device is configured before the game boots, as a phone is before the app starts.
-    if (int code = driver.run(*world, device, std::cout, std::cerr); code != 0) return code;
+    if (replay) {
+        // The recorded device, not the script's: the script only looks at where the replay ended.
+        startReplay(*world, *replay, app.onBackground);
+    } else if (int code = driver.run(*world, device, std::cout, std::cerr); code != 0) {
+        // The device is configured before the game boots, as a phone is before the app starts.
+        return code;
+    }
     try {
         if (!boot(*world)) throwIfLoadFailed(*world);
-        runUntilBootHandsOver(*world, [](World& w) { w.tick(1.0f / 60.0f); });
-        throwIfLoadFailed(*world);
+        if (replay) {
+            const auto* player = dynamic_cast<const ReplayPlayer*>(world->inputTap());
+            while (player && !player->finished() && !world->quitRequested()) {
+                world->tick(1.0f / 60.0f);
+                throwIfLoadFailed(*world);
+            }
+        } else {
+            runUntilBootHandsOver(*world, [](World& w) { w.tick(1.0f / 60.0f); });
+            throwIfLoadFailed(*world);
+        }
     } catch (const ResourceError& e) {
         return endForDamagedFile(e.what(), false);
     }
-    return driver.run(*world, commands, std::cout, std::cerr);
+    if (replay) return driver.run(*world, commands, std::cout, std::cerr);
+    const int code = driver.run(*world, commands, std::cout, std::cerr);
+    if (!options.record.empty())
+        if (const auto error = writeRecording(*world, options.record)) {
+            std::cerr << "wordhold: cannot keep the recording in " << options.record << ": " << *error << '\n';
+            return code != 0 ? code : 3;
+        }
+    return code;
 }
 
 }  // namespace wh

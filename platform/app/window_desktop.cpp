@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "platform/app/replay.hpp"
+#include "platform/core/world.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/resources.hpp"
 
@@ -40,7 +42,11 @@ void handleWindowFocus(const SDL_WindowEvent& event, World& world, const Applica
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            if (app.onBackground) app.onBackground(world);
+            if (!app.onBackground) break;
+            // A replay brings its own pauses, where the recorded run had them; a recording keeps this one.
+            if (auto* player = dynamic_cast<ReplayPlayer*>(world.inputTap()); player && !player->finished()) break;
+            if (auto* recorder = dynamic_cast<InputRecorder*>(world.inputTap())) recorder->noteBackground();
+            app.onBackground(world);
             break;
         default:
             break;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/app/failure_policy.hpp"
+#include "platform/app/replay_run.hpp"
 #include "platform/app/script.hpp"
 #include "platform/app/sdl_keys.hpp"
 #include "platform/app/window_desktop.hpp"
@@ -224,7 +225,23 @@ int runWindowScript(const Application& app, const CommandLine& options, World& w
 
 }  // namespace
 
-int runWindowed(const Application& app, const CommandLine& options, const std::filesystem::path& executable) {
+int runWindowed(const Application& app, const CommandLine& given, const std::filesystem::path& executable) {
+    // A replay plays in a window of the size it was recorded in, with the options it was recorded with.
+    std::optional<ReplaySetup> replay;
+    if (!given.replay.empty()) {
+        try {
+            replay = prepareReplay(app, given);
+        } catch (const std::exception& e) {
+            std::cerr << "wordhold: " << e.what() << '\n';
+            return 2;
+        }
+        const auto& s = replay->replay.header.screen;
+        if (s.width >= 64 && s.height >= 64) {
+            replay->options.windowWidth = s.width;
+            replay->options.windowHeight = s.height;
+        }
+    }
+    const CommandLine& options = replay ? replay->options : given;
     // The game draws its own keyboard: no system IME window or on-screen keyboard over it. (The second
     // hint is understood by newer SDL releases and ignored by older ones.)
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
@@ -281,6 +298,7 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
     ScreenTracker screen(sdl.window, sdl.renderer, options.dpi);
     screen.update(*world);
     SDL_StartTextInput();
+    if (replay) startReplay(*world, *replay, app.onBackground);
     try {
         if (!boot(*world)) throwIfLoadFailed(*world);
     } catch (const ResourceError& e) {
@@ -297,6 +315,15 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
         w.tick(dt);
         pacer.wait(stage.stats().frames != drawnBefore);
     };
+    // --record: the run so far, whichever way it ends.
+    auto keepRecording = [&](int code) {
+        if (options.record.empty()) return code;
+        if (const auto error = writeRecording(*world, options.record)) {
+            std::cerr << "wordhold: cannot keep the recording in " << options.record << ": " << *error << '\n';
+            return code != 0 ? code : 3;
+        }
+        return code;
+    };
     if (!options.script.empty()) {
         // A script in a window: its frames are the window's own, paced and with real input, so a test can
         // drive the game with real mouse and key events while the script reports what the game did.
@@ -306,7 +333,7 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
         } catch (const ResourceError& e) {
             return endForDamagedFile(e.what(), true);
         }
-        if (code != 0 || world->quitRequested() || !options.keepOpen) return code;
+        if (code != 0 || world->quitRequested() || !options.keepOpen) return keepRecording(code);
     }
 #ifdef __EMSCRIPTEN__
     if (!screenshot) {
@@ -345,7 +372,7 @@ int runWindowed(const Application& app, const CommandLine& options, const std::f
         std::cerr << "wordhold: cannot save the screenshot " << options.screenshot << '\n';
         return 3;
     }
-    return 0;
+    return keepRecording(0);
 }
 
 }  // namespace wh

@@ -8,6 +8,7 @@
 #include "platform/core/fields.hpp"
 #include "platform/core/scene_builder.hpp"
 #include "platform/services/data_files.hpp"
+#include "platform/services/calendar.hpp"
 #include "platform/services/errors.hpp"
 
 namespace wh {
@@ -29,6 +30,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     services_.log.setEcho(options_.echoLog);
     services_.random.seed(options_.seed);
     services_.systemLanguage = options_.systemLanguage;
+    services_.today = options_.today.empty() ? todayUtc() : options_.today;
     services_.resources = std::make_unique<Resources>(options_.resourceRoots);
     std::filesystem::create_directories(options_.dataDirectory);
     services_.settings = std::make_unique<SettingsStore>(options_.dataDirectory / "settings.json", services_.log);
@@ -72,7 +74,8 @@ World::~World() {
 
 void World::tick(float unscaledDelta) {
     const auto workStarted = std::chrono::steady_clock::now();
-    // 1. Input, and the clock fixed for the whole frame.
+    // 1. Input, and the clock fixed for the whole frame. A replay brings both, in place of the devices'.
+    if (inputTap_) inputTap_->beforeFrame(*this, unscaledDelta, pendingInput_);
     time_.beginFrame(unscaledDelta);
     input_.beginFrame(pendingInput_);
     services_.ads->pump();

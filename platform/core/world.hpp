@@ -38,6 +38,12 @@ struct WorldOptions {
     bool echoLog = true;
     // Achievements the local game service knows.
     std::vector<std::string> achievementIds;
+    // The UTC date the game takes as today (YYYY-MM-DD); empty: the system clock's.
+    std::string today;
+    // Word lists of the player's own that replace a language's (see the README); empty: none given.
+    std::filesystem::path wordsDirectory;
+    // Another player's replay to race in the daily game; empty: none.
+    std::filesystem::path ghostFile;
 };
 
 // The engine: every loaded object, the frame clock, input, the services and the frame itself.
@@ -56,6 +62,9 @@ class World {
     const Time& time() const { return time_; }
     const Input& input() const { return input_; }
     InputQueue& pendingInput() { return pendingInput_; }
+    // A recorder or a player of the input, or none.
+    void setInputTap(std::unique_ptr<InputTap> tap) { inputTap_ = std::move(tap); }
+    InputTap* inputTap() const { return inputTap_.get(); }
     Screen& screen() { return screen_; }
     const WorldOptions& options() const { return options_; }
     // project.json of the scene root: layers and physics settings, or an empty object.
@@ -164,6 +173,7 @@ class World {
     Time time_;
     Input input_;
     InputQueue pendingInput_;
+    std::unique_ptr<InputTap> inputTap_;
     Screen screen_;
     nlohmann::ordered_json projectSettings_ = nlohmann::ordered_json::object();
     std::vector<std::string> layers_;

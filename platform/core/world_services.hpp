@@ -26,6 +26,8 @@ struct WorldServices {
     std::unique_ptr<UrlOpener> urlOpener;
     SystemKeyboard systemKeyboard;
     std::string systemLanguage = "en";
+    // YYYY-MM-DD in UTC, fixed for the run (a replay brings the date it was recorded on).
+    std::string today;
 };
 
 }  // namespace wh

@@ -75,12 +75,31 @@ class InputQueue {
     void addKey(KeyCode key) { keys_.push_back(key); }
     void addPointer(PointerEvent event) { pointers_.push_back(event); }
     bool empty() const { return text_.empty() && keys_.empty() && pointers_.empty(); }
+    // What is pending, for a recorder; and a way to drop it, for a player that brings its own.
+    const std::string& text() const { return text_; }
+    const std::vector<KeyCode>& keys() const { return keys_; }
+    const std::vector<PointerEvent>& pointers() const { return pointers_; }
+    void clear() {
+        text_.clear();
+        keys_.clear();
+        pointers_.clear();
+    }
 
   private:
     friend class Input;
     std::string text_;
     std::vector<KeyCode> keys_;
     std::vector<PointerEvent> pointers_;
+};
+
+class World;
+
+// Sees every frame's input as it arrives, before the frame takes it: a recorder keeps it, a player replaces
+// it (and the frame time) with what it recorded. It sits in the world, so every runner gets it.
+class InputTap {
+  public:
+    virtual ~InputTap() = default;
+    virtual void beforeFrame(World& world, float& unscaledDelta, InputQueue& pending) = 0;
 };
 
 // This frame's input: typed text (UTF-8, everything typed since the last frame), keys that went down and

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import animations  # noqa: E402
 import keyboards  # noqa: E402
 import templates  # noqa: E402
+import typist  # noqa: E402
 from templates import sprite  # noqa: E402
 from ui import (CREAM, DARK, HUD_OUTLINE, WHITE, binding, button, framed, hud_label, icon_button, image, label,  # noqa: E402
                 obj, panel_group, rect, stretch, text, text_button)
@@ -142,7 +143,7 @@ def menu_scene():
             [image("art/icon_music_on"), button(binding(m, "MainMenu", "clickMusicButton"))]),
         obj("SoundButton", rect((1, 1), pivot=(1, 1), size=(130, 130), offset=(-40, -30)),
             [image("art/icon_sound_on"), button(binding(m, "MainMenu", "clickSoundButton"))]),
-    ]
+    ] + typist.menu_buttons()
     # The menu's camera keeps the battlefield's width (17.8 units) on every shape, as the game's does, so the
     # castle stands inside the right edge and the sun low on the left, under the best-score plate, on 20:9
     # (the shortest view) as on 4:3.
@@ -168,6 +169,7 @@ def menu_scene():
             obj("Menu", stretch(), [{"type": "MainMenu", **MENU_ICONS}], children)]),
         obj("Leaderboard", components=[{"type": "Leaderboard"}]),
         achievements_canvas(),
+        *typist.menu_objects(),
     ]}
 
 
@@ -341,7 +343,8 @@ def game_canvas():
         label("AdsPayment", rect((0.5, 0), pivot=(0.5, 0), size=(300, 96), offset=(290, 163)), "", 38, CREAM, bold=True),
         small("ContinueButton", "art/icon_play", "clickContinueButton", (-190, 30), (116, 116)),
         small("RestartButton", "art/icon_restart", "clickRestartButton", (0, 30), (116, 116)),
-        small("BackButton", "art/icon_home", "clickBackButton", (190, 30), (116, 116))])
+        small("BackButton", "art/icon_home", "clickBackButton", (190, 30), (116, 116)),
+        typist.end_panel_report_button()])
     ads = centre_panel("AdsPanel", (1000, 500), [
         label("Explanation_Error", rect((0.5, 1), pivot=(0.5, 1), size=(860, 110), offset=(0, -40)), "", 44, [0.6, 0.1, 0.08, 1], bold=True),
         label("Explanation_Gold", rect((0.5, 0.5), size=(860, 110), offset=(0, 20)), "", 40, DARK),
@@ -465,6 +468,7 @@ def game_scene():
         obj("Rating", components=[{"type": "CanvasRate", "canvas": "RateCanvas", "question": "RateCanvas/Frame/Question"}]),
         rate_canvas(),
         achievements_canvas(),
+        *typist.game_objects(),
     ]}
 
 
