@@ -7,7 +7,7 @@ namespace wh {
 std::string utcDate(std::time_t when) {
     std::tm parts{};
     gmtime_r(&when, &parts);
-    char text[16];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
     return text;
 }
