@@ -2,6 +2,7 @@
 
 #include "platform/core/world.hpp"
 #include "platform/services/atomic_file.hpp"
+#include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 
 namespace wh {
@@ -90,12 +91,10 @@ ReplayHeader headerFrom(const PlainJson& j) {
     return h;
 }
 
-std::string readText(const std::filesystem::path& file) {
-    const FileReadResult read = readWholeFile(file);
-    if (read.status == FileReadStatus::Missing) throw ResourceError(file.string(), 0, "no such file");
-    if (read.status == FileReadStatus::Unreadable) throw ResourceError(file.string(), 0, read.error);
-    return read.content;
-}
+// A run of an hour in a window is a few megabytes; far more is no replay of this game.
+constexpr std::uintmax_t MAX_REPLAY_BYTES = std::uintmax_t{64} << 20;
+
+std::string readText(const std::filesystem::path& file) { return readDataFile(file, file.string(), MAX_REPLAY_BYTES); }
 
 void snapshotFolder(std::map<std::string, std::string>& files, const std::filesystem::path& folder,
                     const std::string& prefix, std::string_view extension) {
