@@ -14,12 +14,9 @@ struct KeyboardLetters {
 };
 // The keys of tools/scenes/keyboards.py; the Turkish İ key sends I, as the game upper-cases.
 constexpr KeyboardLetters KEYBOARDS[] = {
-    {"ENG", u"QWERTYUIOPASDFGHJKLZXCVBNM"},
-    {"GER", u"QWERTZUIOPÜASDFGHJKLÖÄYXCVBNM"},
-    {"ESP", u"QWERTYUIOPÁÉASDFGHJKLÑÍÓZXCVBNMÚÜ"},
-    {"POR", u"QWERTYUIOPÁÂÃASDFGHJKLÇÀÉÊZXCVBNMÍÓÔÕÚ"},
-    {"RUS", u"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЁЯЧСМИТЬБЮ"},
-    {"TR", u"ERTYUIOPĞÜASDFGHJKLŞIZCVBNMÖÇ"},
+    {"ENG", u"QWERTYUIOPASDFGHJKLZXCVBNM"},        {"GER", u"QWERTZUIOPÜASDFGHJKLÖÄYXCVBNM"},
+    {"ESP", u"QWERTYUIOPÁÉASDFGHJKLÑÍÓZXCVBNMÚÜ"}, {"POR", u"QWERTYUIOPÁÂÃASDFGHJKLÇÀÉÊZXCVBNMÍÓÔÕÚ"},
+    {"RUS", u"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЁЯЧСМИТЬБЮ"}, {"TR", u"ERTYUIOPĞÜASDFGHJKLŞIZCVBNMÖÇ"},
 };
 
 std::string where(const std::filesystem::path& file, int line) { return file.string() + ":" + std::to_string(line); }

@@ -20,7 +20,7 @@ std::u16string_view keyboardLetters(std::string_view languageCode);
 // file keep the language's own. One bad file refuses them all, so a game never mixes half a list.
 struct OwnWords {
     std::array<std::optional<std::vector<std::u16string>>, 7> lists;  // 3..9 letters
-    std::string error;  // "FILE:LINE: why" when refused
+    std::string error;                                                // "FILE:LINE: why" when refused
     bool any() const;
 };
 

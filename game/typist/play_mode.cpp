@@ -64,7 +64,8 @@ std::size_t PracticeDraw::draw(const std::vector<std::u16string>& list, Random& 
         }
     }
     const std::int64_t total = c.sums.back();
-    const auto pick = static_cast<std::int64_t>(random.range(0, static_cast<int>(std::min<std::int64_t>(total, INT32_MAX))));
+    const auto pick =
+        static_cast<std::int64_t>(random.range(0, static_cast<int>(std::min<std::int64_t>(total, INT32_MAX))));
     return static_cast<std::size_t>(std::upper_bound(c.sums.begin(), c.sums.end(), pick) - c.sums.begin());
 }
 

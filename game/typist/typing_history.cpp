@@ -9,7 +9,8 @@ namespace {
 using PlainJson = nlohmann::json;
 
 std::string arrayOfObjects(const PlainJson& j, const char* key) {
-    if (!j.is_object() || !j.contains(key) || !j[key].is_array()) return std::string("expected {\"") + key + "\": [...]}";
+    if (!j.is_object() || !j.contains(key) || !j[key].is_array())
+        return std::string("expected {\"") + key + "\": [...]}";
     for (const PlainJson& e : j[key])
         if (!e.is_object() || !e.contains("id") || !e["id"].is_string() || !e.contains("score") ||
             !e["score"].is_number_integer())
@@ -18,7 +19,8 @@ std::string arrayOfObjects(const PlainJson& j, const char* key) {
 }
 
 PlainJson boardJson(const BoardEntry& e) {
-    return {{"id", e.id}, {"date", e.date}, {"score", e.score}, {"wave", e.wave}, {"wpm", e.wpm}, {"accuracy", e.accuracy}};
+    return {{"id", e.id},     {"date", e.date}, {"score", e.score},
+            {"wave", e.wave}, {"wpm", e.wpm},   {"accuracy", e.accuracy}};
 }
 
 BoardEntry boardFrom(const PlainJson& j) {
@@ -35,9 +37,18 @@ BoardEntry boardFrom(const PlainJson& j) {
 }  // namespace
 
 PlainJson GameRecord::toJson() const {
-    PlainJson j = {{"id", id}, {"date", date}, {"mode", mode}, {"score", score}, {"wave", wave}, {"wpm", wpm},
-              {"accuracy", accuracy}, {"right", right}, {"wrong", wrong}, {"typingSeconds", typingSeconds},
-              {"minuteWpm", minuteWpm}, {"letters", lettersToJson(letters)}};
+    PlainJson j = {{"id", id},
+                   {"date", date},
+                   {"mode", mode},
+                   {"score", score},
+                   {"wave", wave},
+                   {"wpm", wpm},
+                   {"accuracy", accuracy},
+                   {"right", right},
+                   {"wrong", wrong},
+                   {"typingSeconds", typingSeconds},
+                   {"minuteWpm", minuteWpm},
+                   {"letters", lettersToJson(letters)}};
     if (ghostScore >= 0) j["ghost"] = {{"score", ghostScore}, {"wave", ghostWave}};
     return j;
 }
@@ -91,7 +102,8 @@ int TypingHistory::record(const GameRecord& game) {
     board_.erase(std::remove_if(board_.begin(), board_.end(), same), board_.end());
     board_.push_back({game.id, game.date, game.score, game.wave, game.wpm, game.accuracy});
     // Best score first; of equal scores the earlier game keeps its place.
-    std::stable_sort(board_.begin(), board_.end(), [](const BoardEntry& a, const BoardEntry& b) { return a.score > b.score; });
+    std::stable_sort(board_.begin(), board_.end(),
+                     [](const BoardEntry& a, const BoardEntry& b) { return a.score > b.score; });
     if (board_.size() > BOARD_SIZE) board_.resize(BOARD_SIZE);
     PlainJson best = PlainJson::array();
     for (const BoardEntry& e : board_) best.push_back(boardJson(e));

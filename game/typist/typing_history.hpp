@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/typist/typing_tally.hpp"
 #include "platform/services/persistent_json_file.hpp"

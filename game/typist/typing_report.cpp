@@ -91,8 +91,8 @@ void TypingReport::awake() {
     // Before anything in the game scene draws: the day's game is the same for everyone.
     if (mode_ == "daily") world().random().seed(dailySeed(world().services().today));
     if (mode_ == "practice" && mode)
-        mode->practiceDraw().setWeakness(
-            letterWeakness(TypingHistory(world().options().dataDirectory, languageCode(), world().log()).recentLetters()));
+        mode->practiceDraw().setWeakness(letterWeakness(
+            TypingHistory(world().options().dataDirectory, languageCode(), world().log()).recentLetters()));
     if (mode_ == "daily") loadGhost();
 }
 
@@ -194,13 +194,14 @@ void TypingReport::gameOver() {
 void TypingReport::keepReplays(int boardPlace) {
     auto* recorder = dynamic_cast<InputRecorder*>(world().inputTap());
     const std::string code = languageCode();
-    const PlainJson game = {{"mode", mode_}, {"language", code}, {"score", record_.score}, {"wave", record_.wave},
-                       {"date", record_.date}, {"timeline", timeline_}};
+    const PlainJson game = {{"mode", mode_},        {"language", code},     {"score", record_.score},
+                            {"wave", record_.wave}, {"date", record_.date}, {"timeline", timeline_}};
     if (mode_ == "daily") {
         PersistentJsonFile own = ghostFile(world(), code);
         const PlainJson stored = own.load([](const PlainJson& j) { return j.is_object() ? "" : "expected an object"; });
         if (stored.value("date", "") != record_.date || stored.value("score", -1) < record_.score)
-            own.save({{"date", record_.date}, {"score", record_.score}, {"wave", record_.wave}, {"timeline", timeline_}});
+            own.save(
+                {{"date", record_.date}, {"score", record_.score}, {"wave", record_.wave}, {"timeline", timeline_}});
         else
             boardPlace = -1;  // not the day's best: its replay is not kept as the ghost
     }
@@ -240,17 +241,17 @@ void TypingReport::render(const GameRecord& game, const TypingHistory& history, 
         title->text = std::string("Typing report") + (game.mode == "daily" ? "  \u2013  daily " + game.date : "") +
                       (game.mode == "practice" ? "  \u2013  practice" : "");
     if (summary)
-        summary->text = fixed(game.wpm, 1) + " words per minute    " + fixed(game.accuracy * 100, 1) + " % accuracy    " +
-                        std::to_string(game.right) + " right, " + std::to_string(game.wrong) + " wrong" +
-                        (boardPlace > 0 ? "    #" + std::to_string(boardPlace) + " on the board" : "");
+        summary->text = fixed(game.wpm, 1) + " words per minute    " + fixed(game.accuracy * 100, 1) +
+                        " % accuracy    " + std::to_string(game.right) + " right, " + std::to_string(game.wrong) +
+                        " wrong" + (boardPlace > 0 ? "    #" + std::to_string(boardPlace) + " on the board" : "");
     if (missed) missed->text = "Most missed:  " + letterList(mostMissed(game.letters, 5));
     if (slow) slow->text = "Slowest:  " + letterList(slowest(game.letters, 5));
     if (comparison)
-        comparison->text = game.ghostScore >= 0 ? "Ghost: " + std::to_string(game.ghostScore) + " points, wave " +
-                                                      std::to_string(game.ghostWave) + "    you: " +
-                                                      std::to_string(game.score) + " points, wave " +
-                                                      std::to_string(game.wave)
-                                                : std::to_string(game.score) + " points, wave " + std::to_string(game.wave);
+        comparison->text = game.ghostScore >= 0
+                               ? "Ghost: " + std::to_string(game.ghostScore) + " points, wave " +
+                                     std::to_string(game.ghostWave) + "    you: " + std::to_string(game.score) +
+                                     " points, wave " + std::to_string(game.wave)
+                               : std::to_string(game.score) + " points, wave " + std::to_string(game.wave);
     paintKeyboard(game.letters);
     fillBars(minuteBars, game.minuteWpm);
     fillBars(trendBars, history.trend());

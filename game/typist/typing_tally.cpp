@@ -59,8 +59,8 @@ std::vector<double> TypingTally::minuteChart() const {
 nlohmann::json lettersToJson(const std::map<char16_t, LetterRecord>& letters) {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [letter, r] : letters)
-        j[utf16ToUtf8(std::u16string(1, letter))] = {{"checked", r.checked}, {"missed", r.missed},
-                                                     {"seconds", r.seconds}, {"timed", r.timed}};
+        j[utf16ToUtf8(std::u16string(1, letter))] = {
+            {"checked", r.checked}, {"missed", r.missed}, {"seconds", r.seconds}, {"timed", r.timed}};
     return j;
 }
 

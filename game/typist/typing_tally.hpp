@@ -1,10 +1,9 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace wh {
 
@@ -46,7 +45,9 @@ class TypingTally {
     // Words per minute in each minute of the game's clock that had typing time.
     std::vector<double> minuteChart() const;
 
-    static double wpm(int characters, double seconds) { return seconds > 0 ? characters / 5.0 / (seconds / MINUTE) : 0; }
+    static double wpm(int characters, double seconds) {
+        return seconds > 0 ? characters / 5.0 / (seconds / MINUTE) : 0;
+    }
 
   private:
     struct Minute {

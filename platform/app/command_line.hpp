@@ -24,8 +24,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     // For the typist: replays, the daily game's ghost and word lists of one's own.
-    std::string replay;       // play this recorded run back
-    std::string record;       // keep this run's recording in this file when it ends
+    std::string replay;  // play this recorded run back
+    std::string record;  // keep this run's recording in this file when it ends
     std::string wordsDirectory;
     std::string ghost;
     std::string today;  // YYYY-MM-DD, UTC; empty: the system clock's

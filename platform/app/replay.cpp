@@ -33,7 +33,8 @@ PlainJson frameInput(const ReplayFrame& f) {
     if (!f.pointers.empty()) {
         PlainJson pointers = PlainJson::array();
         for (const PointerEvent& p : f.pointers)
-            pointers.push_back({p.phase == PointerEvent::Phase::Press ? 1 : 0, p.position.x, p.position.y, p.pointerId});
+            pointers.push_back(
+                {p.phase == PointerEvent::Phase::Press ? 1 : 0, p.position.x, p.position.y, p.pointerId});
         input["p"] = pointers;
     }
     if (f.screen) input["s"] = screenJson(*f.screen);
@@ -70,9 +71,14 @@ ReplayFrame frameFrom(const PlainJson& line) {
 }
 
 PlainJson headerJson(const ReplayHeader& h) {
-    return {{"wordholdReplay", ReplayHeader::FORMAT}, {"version", h.version}, {"seed", h.seed},
-            {"systemLanguage", h.systemLanguage}, {"today", h.today}, {"screen", screenJson(h.screen)},
-            {"files", h.files}, {"game", h.game}};
+    return {{"wordholdReplay", ReplayHeader::FORMAT},
+            {"version", h.version},
+            {"seed", h.seed},
+            {"systemLanguage", h.systemLanguage},
+            {"today", h.today},
+            {"screen", screenJson(h.screen)},
+            {"files", h.files},
+            {"game", h.game}};
 }
 
 ReplayHeader headerFrom(const PlainJson& j) {
@@ -115,7 +121,9 @@ std::string serialiseReplay(const Replay& replay) {
     for (std::size_t i = 0; i < replay.frames.size();) {
         const ReplayFrame& f = replay.frames[i];
         if (!f.empty()) {
-            out += PlainJson::array({f.dt, 1, frameInput(f)}).dump(-1, ' ', false, PlainJson::error_handler_t::replace) + "\n";
+            out +=
+                PlainJson::array({f.dt, 1, frameInput(f)}).dump(-1, ' ', false, PlainJson::error_handler_t::replace) +
+                "\n";
             ++i;
             continue;
         }
@@ -147,7 +155,8 @@ Replay parseReplay(std::string_view text, const std::string& fileName) {
             }
             const ReplayFrame f = frameFrom(j);
             const std::size_t repeat = j.size() == 2 ? j[1].get<std::size_t>() : 1;
-            if (repeat == 0 || repeat > 10'000'000) throw std::invalid_argument("a run of frames is 1 to 10000000 long");
+            if (repeat == 0 || repeat > 10'000'000)
+                throw std::invalid_argument("a run of frames is 1 to 10000000 long");
             replay.frames.insert(replay.frames.end(), repeat, f);
         } catch (const std::exception& e) {
             throw ResourceError(fileName, lineNumber, e.what());

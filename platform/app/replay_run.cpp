@@ -84,8 +84,7 @@ std::optional<std::string> refuseGhost(const Application& app, const CommandLine
     if (header.version != app.version)
         return options.ghost + " was recorded by Wordhold " + header.version + "; this is Wordhold " + app.version +
                ": its daily game is not this one";
-    if (header.today != today)
-        return options.ghost + " is the daily game of " + header.today + "; today's is " + today;
+    if (header.today != today) return options.ghost + " is the daily game of " + header.today + "; today's is " + today;
     if (app.checkGhost)
         if (auto why = app.checkGhost(header.game)) return options.ghost + ": " + *why;
     return std::nullopt;

@@ -7,8 +7,8 @@
 
 #include "platform/core/fields.hpp"
 #include "platform/core/scene_builder.hpp"
-#include "platform/services/data_files.hpp"
 #include "platform/services/calendar.hpp"
+#include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 
 namespace wh {

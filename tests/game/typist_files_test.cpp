@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,9 +92,11 @@ struct ListCase {
 
 TEST(OwnWords, BadListsAreRefusedWithTheirFileAndLine) {
     const ListCase cases[] = {
-        {"a letter off the keyboard", "ENG_3.txt", "cat\ndog\nñus\n", "ENG_3.txt:3: 'Ñ' in 'ñus' is not on the ENG keyboard"},
+        {"a letter off the keyboard", "ENG_3.txt", "cat\ndog\nñus\n",
+         "ENG_3.txt:3: 'Ñ' in 'ñus' is not on the ENG keyboard"},
         {"a Cyrillic word in English", "ENG_4.txt", "tree\nдом\n", "ENG_4.txt:2:"},
-        {"a word of the wrong length", "ENG_5.txt", "apple\npear\n", "ENG_5.txt:2: 'pear' has 4 letters; this list takes words of 5"},
+        {"a word of the wrong length", "ENG_5.txt", "apple\npear\n",
+         "ENG_5.txt:2: 'pear' has 4 letters; this list takes words of 5"},
         {"an empty list", "ENG_6.txt", "", "ENG_6.txt: the list is empty"},
         {"an empty line", "ENG_3.txt", "cat\n\ndog\n", "ENG_3.txt:2: empty line"},
         {"not UTF-8", "ENG_3.txt", "ca\xff\n", "ENG_3.txt: not UTF-8 text"},
@@ -161,13 +162,14 @@ TEST(OwnWords, TheKeyboardLettersAreThoseOfTheGameScenesKeyboards) {
     text << in.rdbuf();
     const auto scene = nlohmann::json::parse(text.str());
     std::map<std::string, std::u16string> found;
-    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o, const std::string& keyboard) {
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                              const std::string& keyboard) {
         std::string kb = keyboard;
         const std::string name = o.value("name", "");
         // "KeyboardENG" and the like, not "KeyboardMain".
-        static const std::map<std::string, std::string> KEYBOARDS = {
-            {"KeyboardENG", "ENG"}, {"KeyboardGER", "GER"}, {"KeyboardESP", "ESP"},
-            {"KeyboardPOR", "POR"}, {"KeyboardRUS", "RUS"}, {"KeyboardTR", "TR"}};
+        static const std::map<std::string, std::string> KEYBOARDS = {{"KeyboardENG", "ENG"}, {"KeyboardGER", "GER"},
+                                                                     {"KeyboardESP", "ESP"}, {"KeyboardPOR", "POR"},
+                                                                     {"KeyboardRUS", "RUS"}, {"KeyboardTR", "TR"}};
         if (auto it = KEYBOARDS.find(name); it != KEYBOARDS.end()) kb = it->second;
         if (!kb.empty() && o.contains("components"))
             for (const auto& c : o["components"])

@@ -55,9 +55,10 @@ TEST(Replay, ARecordedGameReplayedHeadlessGivesIdenticalDumps) {
     std::ofstream(dir.path() / "end.txt") << "dump\n";
     const auto recording = (dir.path() / "game.wreplay").string();
     const BinaryRun original = runWordhold("--headless --seed 5 --system-language de --script " +
-                                     (dir.path() / "play.txt").string() + " --record " + recording);
+                                           (dir.path() / "play.txt").string() + " --record " + recording);
     ASSERT_EQ(original.code, 0) << original.output;
-    const BinaryRun replayed = runWordhold("--headless --replay " + recording + " --script " + (dir.path() / "end.txt").string());
+    const BinaryRun replayed =
+        runWordhold("--headless --replay " + recording + " --script " + (dir.path() / "end.txt").string());
     ASSERT_EQ(replayed.code, 0) << replayed.output;
     const std::string a = lastDump(original.output), b = lastDump(replayed.output);
     ASSERT_FALSE(a.empty());
@@ -87,8 +88,8 @@ TEST(Replay, TheBestGameOfALanguageKeepsItsReplayAndItPlaysBackToTheSameLoseScre
     ASSERT_TRUE(std::filesystem::exists(best));
     EXPECT_TRUE(std::filesystem::exists(data / "replays" / "last.wreplay"));
     EXPECT_EQ(readReplayHeader(best).game["mode"], "normal");
-    const BinaryRun replayed = runWordhold("--headless --replay " + best.string() + " --script " +
-                                           (dir.path() / "end.txt").string());
+    const BinaryRun replayed =
+        runWordhold("--headless --replay " + best.string() + " --script " + (dir.path() / "end.txt").string());
     ASSERT_EQ(replayed.code, 0) << replayed.output;
     const auto summary = [](const std::string& output) {
         return nlohmann::json::parse(lastDump(output))["objects"][0]["components"]["Text"]["text"].get<std::string>();
@@ -184,8 +185,11 @@ DailyStart playDaily(const std::string& date, std::uint64_t worldSeed, const std
     registerTypistBot(driver);
     std::ostringstream out, err;
     // The menu's frames differ from run to run; the day's game does not care.
-    EXPECT_EQ(driver.run(*w, driver.parse("frames " + std::to_string(worldSeed % 7) + "\nclick Canvas/Menu/DailyButton\n"
-                                          "frames 3\nbot 5 0\nwait 20\n" + extra),
+    EXPECT_EQ(driver.run(*w,
+                         driver.parse("frames " + std::to_string(worldSeed % 7) +
+                                      "\nclick Canvas/Menu/DailyButton\n"
+                                      "frames 3\nbot 5 0\nwait 20\n" +
+                                      extra),
                          out, err),
               0)
         << err.str();
@@ -213,9 +217,10 @@ TEST(Daily, TheDaysBestGameIsKeptAsAGhostAndRacedTheNextTime) {
     ScriptDriver driver;
     registerTypistBot(driver);
     std::ostringstream out, err;
-    ASSERT_EQ(driver.run(*w, driver.parse("click Canvas/Menu/DailyButton\nframes 3\nbot 6 5\nwait 40\n"
-                                          "call Canvas UserInterface.lose\nframes 1\nclick RateCanvas/Frame/No\n"
-                                          "frames 1\nclick Canvas/EndPanel/RestartButton\nframes 3\nwait 10\n"),
+    ASSERT_EQ(driver.run(*w,
+                         driver.parse("click Canvas/Menu/DailyButton\nframes 3\nbot 6 5\nwait 40\n"
+                                      "call Canvas UserInterface.lose\nframes 1\nclick RateCanvas/Frame/No\n"
+                                      "frames 1\nclick Canvas/EndPanel/RestartButton\nframes 3\nwait 10\n"),
                          out, err),
               0)
         << err.str();
@@ -230,15 +235,17 @@ TEST(Daily, TheDaysBestGameIsKeptAsAGhostAndRacedTheNextTime) {
 TEST(Daily, AGhostOfAnotherDayIsRefusedWithAClearMessage) {
     ScratchDirectory dir;
     const auto file = dir.path() / "ghost.wreplay";
-    std::ofstream(file) << R"({"wordholdReplay":1,"version":")" << wordholdApplication().version << R"(","seed":1,"systemLanguage":"en","today":"2026-12-25",)"
-                        << R"("screen":[800,600,96],"files":{},"game":{"mode":"daily","timeline":[]}})" << "\n";
+    std::ofstream(file) << R"({"wordholdReplay":1,"version":")" << wordholdApplication().version
+                        << R"(","seed":1,"systemLanguage":"en","today":"2026-12-25",)"
+                        << R"("screen":[800,600,96],"files":{},"game":{"mode":"daily","timeline":[]}})"
+                        << "\n";
     std::ofstream(dir.path() / "s.txt") << "frames 1\n";
     const BinaryRun run = runWordhold("--headless --date 2026-12-26 --ghost " + file.string() + " --script " +
-                                (dir.path() / "s.txt").string());
+                                      (dir.path() / "s.txt").string());
     EXPECT_EQ(run.code, 2);
     EXPECT_THAT(run.output, HasSubstr("is the daily game of 2026-12-25; today's is 2026-12-26"));
     const BinaryRun same = runWordhold("--headless --date 2026-12-25 --ghost " + file.string() + " --script " +
-                                 (dir.path() / "s.txt").string());
+                                       (dir.path() / "s.txt").string());
     EXPECT_EQ(same.code, 0) << same.output;
 }
 
@@ -284,7 +291,8 @@ TEST(Practice, ANormalGamesDrawsAreThePlainDrawOfTheSharedGenerator) {
         int same = 0;
         for (int i = 0; i < 200; ++i) {
             const std::u16string word = bank.getWord(EnemyType::SPEARMAN);
-            same += word == bank.words_5[static_cast<std::size_t>(plain.range(0, static_cast<int>(bank.words_5.size())))];
+            same +=
+                word == bank.words_5[static_cast<std::size_t>(plain.range(0, static_cast<int>(bank.words_5.size())))];
         }
         if (std::string(mode) == "normal")
             EXPECT_EQ(same, 200);

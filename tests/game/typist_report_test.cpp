@@ -72,7 +72,8 @@ TEST(TypingReport, ABotAtAKnownSpeedAndErrorRateGetsTheWordsPerMinuteAndAccuracy
 }
 
 TEST(TypingReport, TheLoseScreenOpensTheReportAndTheGameIsInTheHistoryAndOnTheBoard) {
-    PlayedGame game(botGame(6, 10, 40) + "click RateCanvas/Frame/No\nframes 1\nclick Canvas/EndPanel/ReportButton\nframes 1\n");
+    PlayedGame game(botGame(6, 10, 40) +
+                    "click RateCanvas/Frame/No\nframes 1\nclick Canvas/EndPanel/ReportButton\nframes 1\n");
     ASSERT_EQ(game.code, 0) << game.err.str();
     EXPECT_TRUE(game.w->findExact("ReportCanvas")->getComponent<Canvas>()->enabled());
     const auto* summary = game.w->findExact("ReportCanvas/Panel/Summary")->getComponent<Text>();
@@ -90,9 +91,10 @@ TEST(TypingReport, TheLoseScreenOpensTheReportAndTheGameIsInTheHistoryAndOnTheBo
 }
 
 TEST(TypingReport, AGameThatGoesOnAfterALastDefenseStaysOneGame) {
-    PlayedGame game(botGame(6, 10, 30) + "set GameManager GameManager.totalMoney 500\nclick RateCanvas/Frame/No\n"
-                                         "frames 1\nclick Canvas/EndPanel/ContinueButton\nwait 10\n"
-                                         "call Canvas UserInterface.lose\nframes 1\n");
+    PlayedGame game(botGame(6, 10, 30) +
+                    "set GameManager GameManager.totalMoney 500\nclick RateCanvas/Frame/No\n"
+                    "frames 1\nclick Canvas/EndPanel/ContinueButton\nwait 10\n"
+                    "call Canvas UserInterface.lose\nframes 1\n");
     ASSERT_EQ(game.code, 0) << game.err.str();
     const TypingHistory history(game.w->options().dataDirectory, "ENG", game.w->log());
     EXPECT_EQ(history.games().size(), 1u);
@@ -119,14 +121,16 @@ TEST(LocalBoard, TheLeaderboardButtonsOpenTheTenBestOfTheLanguage) {
     w.boot();
     ScriptDriver driver;
     std::ostringstream out, err;
-    ASSERT_EQ(driver.run(*w, driver.parse("click Canvas/Menu/LeaderboardButton\nframes 1\n"), out, err), 0) << err.str();
+    ASSERT_EQ(driver.run(*w, driver.parse("click Canvas/Menu/LeaderboardButton\nframes 1\n"), out, err), 0)
+        << err.str();
     EXPECT_TRUE(w->findExact("BoardCanvas")->getComponent<Canvas>()->enabled());
     EXPECT_THAT(w->findExact("BoardCanvas/Panel/Line1")->getComponent<Text>()->text, HasSubstr("1.   1300 points"));
     EXPECT_THAT(w->findExact("BoardCanvas/Panel/Line10")->getComponent<Text>()->text, HasSubstr("10.   400 points"));
     // The other languages' boards are their own.
-    ASSERT_EQ(driver.run(*w, driver.parse("click BoardCanvas/Panel/Close\nframes 1\n"
-                                          "click Canvas/Menu/LanguageRight\nframes 1\n"
-                                          "click Canvas/Menu/LeaderboardButton\nframes 1\n"),
+    ASSERT_EQ(driver.run(*w,
+                         driver.parse("click BoardCanvas/Panel/Close\nframes 1\n"
+                                      "click Canvas/Menu/LanguageRight\nframes 1\n"
+                                      "click Canvas/Menu/LeaderboardButton\nframes 1\n"),
                          out, err),
               0)
         << err.str();
