@@ -16,29 +16,21 @@
 #include "platform/services/text.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
-#include "support/game_world.hpp"
+#include "support/game_scene.hpp"
 
 using namespace wh;
 using namespace wh::test;
 
 namespace {
 
-struct Battle : ::testing::Test {
-    GameWorld w;
-    UserInterface* ui = nullptr;
-    GameManager* duel = nullptr;
-    Castle* castle = nullptr;
+struct Battle : RealGameScene {
     EnemySpawner* spawner = nullptr;
 
     void SetUp() override {
-        w.boot();
-        w->loadScene("Game");
-        w.frames(2);
-        ui = w->findObjectOfType<UserInterface>();
-        duel = w->findObjectOfType<GameManager>();
-        castle = w->findObjectOfType<Castle>();
+        RealGameScene::SetUp();
+        if (HasFatalFailure()) return;
         spawner = w->findObjectOfType<EnemySpawner>();
-        ASSERT_TRUE(ui && duel && castle && spawner);
+        ASSERT_TRUE(spawner);
     }
     // The first unit of the wave, now, and a little time for it to become the target.
     UnitController* firstUnit() {

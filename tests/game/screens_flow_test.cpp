@@ -9,7 +9,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/text.hpp"
-#include "support/game_world.hpp"
+#include "support/game_scene.hpp"
 
 using namespace wh;
 using namespace wh::test;
@@ -18,23 +18,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// The real game scene, booted as a player reaches it.
-struct GameScreen : ::testing::Test {
-    GameWorld w;
-    UserInterface* ui = nullptr;
-    GameManager* duel = nullptr;
-    Castle* castle = nullptr;
-
-    void SetUp() override {
-        w.boot();
-        w->loadScene("Game");
-        w.frames(2);
-        ui = w->findObjectOfType<UserInterface>();
-        duel = w->findObjectOfType<GameManager>();
-        castle = w->findObjectOfType<Castle>();
-        ASSERT_TRUE(ui && duel && castle);
-    }
-
+struct GameScreen : RealGameScene {
     // The names of the panel groups shown, in the order of the game screen's fields.
     std::vector<std::string> shown() const {
         std::vector<std::string> names;
