@@ -64,7 +64,7 @@ void WordBank::setWordBank() {
         }
         cleanChar(words);
     }
-    applyOwnWords(ownWordsFolder(world()), dir, loaded, world().log());
+    ownWords = applyOwnWords(ownWordsFolder(world()), dir, loaded, world().log());
     for (int i = 0; i < 7; ++i) *lists[i] = std::move(loaded[i]);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/duel/own_words.hpp"
 #include "game/helper.hpp"
 #include "platform/core/operations.hpp"
 
@@ -25,6 +26,8 @@ class WordBank : public Component {
     std::vector<std::u16string> words_9;
     // The words are upper-cased with these rules whatever the language.
     std::string culture = "en-US";
+    // What became of the teacher's lists for the current language at the last load.
+    OwnWordsOutcome ownWords;
 
     void describe(Fields& f) override;
     static void operations(Operations& o);

@@ -43,6 +43,7 @@ void Parser::describe(Fields& f) {
     f.value("errors", errors);
     f.value("currentLanguage", currentLanguage);
     f.value("ratingQuestion", ratingQuestion);
+    f.value("ratingOpensPage", ratingOpensPage);
     f.value("achievementsTitle", achievementsTitle);
     f.value("achievementsClose", achievementsClose);
 }
@@ -137,7 +138,9 @@ void Parser::parseXML() {
         tables[s].resize(section.capacity);
         for (std::size_t i = 0; i < nodes.size(); ++i) tables[s][i] = nodes[i].innerText();
     }
+    TypistTexts typistTexts = TypistTexts::load(*world().services().resources, currentLanguageDir);
     parseServicesXML();
+    if (!typistTexts.empty()) typist = std::move(typistTexts);
     if (WordBank* bank = world().findObjectOfType<WordBank>(true)) bank->setWordBank();
     for (std::size_t s = 0; s < std::size(SECTIONS); ++s) this->*SECTIONS[s].table = std::move(tables[s]);
 }
@@ -163,7 +166,8 @@ void Parser::parseServicesXML() {
         if (nodes.size() != 1) throw ResourceError(fileName, 0, std::string(path) + " must appear exactly once");
         return nodes[0].innerText();
     };
-    std::string question = one("/Services/RatingPrompt/Question");
+    std::string question =
+        one(ratingOpensPage ? "/Services/RatingPrompt/PageQuestion" : "/Services/RatingPrompt/Question");
     std::string title = one("/Services/Achievements/Title");
     std::string close = one("/Services/Achievements/Close");
     std::vector<std::pair<std::string, std::string>> names;

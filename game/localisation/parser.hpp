@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/build_settings.hpp"
 #include "game/helper.hpp"
+#include "game/localisation/typist_texts.hpp"
 #include "platform/core/operations.hpp"
 
 namespace wh {
@@ -31,12 +33,17 @@ class Parser : public Component {
     // strings (ENG/ENG_services): the rating prompt's question and the achievements view. The UI-strings
     // file keeps its six fixed tables. English until a language with the file is loaded.
     std::string ratingQuestion = "Enjoying Wordhold? Rate it in the store!";
+    // Where the prompt's Yes leads decides its question: the store (Question) or, in a build without one
+    // (the browser), the game's own page (PageQuestion). Set from the build; tests may flip it.
+    bool ratingOpensPage = *build::RATING_PAGE != '\0';
     std::string achievementsTitle = "Achievements";
     std::string achievementsClose = "OK";
     // By achievement identifier, in the order of the services file.
     std::vector<std::pair<std::string, std::string>> achievementNames;
     // The shown name of an achievement; the identifier itself when the file does not name it.
     std::string achievementName(const std::string& id) const;
+    // The typist's screens' texts (ENG/ENG_typist).
+    TypistTexts typist;
 
     void describe(Fields& f) override;
     static void operations(Operations& o);

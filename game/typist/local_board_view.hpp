@@ -8,18 +8,28 @@
 
 namespace wh {
 
+class Parser;
+
 // The local board: the ten best games of the current language (score, wave, words per minute, accuracy,
 // date), opened by the Leaderboard buttons of the menu, pause and lose screens.
 class LocalBoardView : public Component {
   public:
+    static constexpr std::size_t COLUMNS = 6;  // place, score, wave, words per minute, accuracy, date
+
     Ref<Canvas> canvas;
     Ref<Text> title;
-    std::vector<Ref<Text>> lines;
+    std::vector<Ref<Text>> header;  // the headings of the columns after the place
+    std::vector<Ref<Text>> cells;   // row by row, COLUMNS a row
+    Ref<Text> empty;                // says so when the language has no game yet
+    Ref<Text> closeLabel;
 
     void describe(Fields& f) override {
         f.ref("canvas", canvas);
         f.ref("title", title);
-        f.ref("lines", lines);
+        f.ref("header", header);
+        f.ref("cells", cells);
+        f.ref("empty", empty);
+        f.ref("closeLabel", closeLabel);
     }
     static void operations(Operations& o) {
         o.add("show", &LocalBoardView::show);
@@ -38,20 +48,35 @@ void openLocalBoard(World& world);
 class TypistMenu : public Component {
   public:
     Ref<Text> dailyLabel;
+    Ref<Text> practiceLabel;
+    Ref<Text> reportLabel;
+    // What became of the teacher's word lists: in use, or refused and why.
+    Ref<Text> ownWordsLine;
 
-    void describe(Fields& f) override { f.ref("dailyLabel", dailyLabel); }
+    void describe(Fields& f) override {
+        f.ref("dailyLabel", dailyLabel);
+        f.ref("practiceLabel", practiceLabel);
+        f.ref("reportLabel", reportLabel);
+        f.ref("ownWordsLine", ownWordsLine);
+    }
     static void operations(Operations& o) {
         o.add("clickDailyButton", &TypistMenu::clickDailyButton);
         o.add("clickPracticeButton", &TypistMenu::clickPracticeButton);
         o.add("clickReportButton", &TypistMenu::clickReportButton);
     }
     void start() override;
+    // The labels follow the language chosen in the menu.
+    void update() override;
     void clickDailyButton();
     void clickPracticeButton();
     void clickReportButton();
 
   private:
     void play(const char* mode);
+    void relabel();
+
+    Ref<Parser> parser_;
+    int labelled_ = -1;  // the language the labels are in
 };
 
 }  // namespace wh

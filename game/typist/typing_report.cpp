@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 #include "game/duel/game_manager.hpp"
@@ -23,12 +22,6 @@ using PlainJson = nlohmann::json;
 constexpr Color UNTRIED{0.78f, 0.74f, 0.68f, 1};
 constexpr Color STEADY{0.55f, 0.8f, 0.45f, 1};
 constexpr Color WEAK{0.9f, 0.25f, 0.15f, 1};
-
-std::string fixed(double v, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
 
 std::string letterList(const std::vector<char16_t>& letters) {
     if (letters.empty()) return "-";
@@ -69,6 +62,10 @@ void TypingReport::describe(Fields& f) {
     f.ref("slow", slow);
     f.ref("comparison", comparison);
     f.ref("ghostLine", ghostLine);
+    f.ref("chartTitle", chartTitle);
+    f.ref("trendTitle", trendTitle);
+    f.ref("closeLabel", closeLabel);
+    f.ref("reportButtonLabel", reportButtonLabel);
     f.ref("keyCells", keyCells);
     f.ref("keyLabels", keyLabels);
     f.ref("minuteBars", minuteBars);
@@ -103,7 +100,25 @@ void TypingReport::start() {
 
 std::string TypingReport::languageCode() const { return parser_ ? parser_->currentLanguageDir : "ENG"; }
 
+const TypistTexts& TypingReport::texts() const {
+    static const TypistTexts NONE;
+    return parser_ ? parser_->typist : NONE;
+}
+
+std::string TypingReport::dailyName(const std::string& date) const { return texts().get("Menu/Daily") + " " + date; }
+
+void TypingReport::relabel() {
+    labelled_ = parser_ ? static_cast<int>(parser_->currentLanguage) : 0;
+    const TypistTexts& t = texts();
+    if (chartTitle) chartTitle->text = t.get("Report/MinuteChart");
+    if (trendTitle) trendTitle->text = t.get("Report/TrendChart");
+    if (closeLabel) closeLabel->text = t.get("Report/Close");
+    if (reportButtonLabel) reportButtonLabel->text = t.get("Menu/Report");
+}
+
 void TypingReport::update() {
+    // The pause screen can change the language mid-game.
+    if (parser_ && static_cast<int>(parser_->currentLanguage) != labelled_) relabel();
     if (inMenu) return;
     const Time& t = world().time();
     GameManager* duel = duel_.get();
@@ -114,11 +129,16 @@ void TypingReport::update() {
         nextSample_ += TIMELINE_STEP;
     }
     if (ghostLine && mode_ == "daily") {
-        if (const auto g = ghostAt(t.time()))
-            ghostLine->text = "Ghost" + ghostSource_ + ": wave " + std::to_string(g->first) + ", " +
-                              std::to_string(g->second) + " points";
-        else
-            ghostLine->text = "Daily " + world().services().today;
+        const TypistTexts& texts = this->texts();
+        if (const auto g = ghostAt(t.time())) {
+            const std::string result =
+                texts.fill("Report/Result", {{"score", std::to_string(g->second)}, {"wave", std::to_string(g->first)}});
+            ghostLine->text = ghostSource_.empty()
+                                  ? texts.fill("Ghost/Line", {{"result", result}})
+                                  : texts.fill("Ghost/LineOf", {{"file", ghostSource_}, {"result", result}});
+        } else {
+            ghostLine->text = dailyName(world().services().today);
+        }
     }
 }
 
@@ -139,7 +159,7 @@ void TypingReport::loadGhost() {
         try {
             const ReplayHeader h = readReplayHeader(file);
             ghost_ = h.game.value("timeline", PlainJson::array());
-            ghostSource_ = " (" + file.filename().string() + ")";
+            ghostSource_ = file.filename().string();
             return;
         } catch (const std::exception& e) {
             world().log().write(std::string("daily ghost: ") + e.what());
@@ -224,7 +244,7 @@ void TypingReport::show() {
         TypingHistory history(world().options().dataDirectory, languageCode(), world().log());
         if (history.games().empty()) {
             render(GameRecord{}, history, 0);
-            if (summary) summary->text = "No game played in this language yet.";
+            if (summary) summary->text = texts().get("Report/NoGame");
         } else {
             render(history.games().back(), history, 0);
         }
@@ -237,21 +257,30 @@ void TypingReport::close() {
 }
 
 void TypingReport::render(const GameRecord& game, const TypingHistory& history, int boardPlace) {
+    const TypistTexts& t = texts();
+    relabel();
     if (title)
-        title->text = std::string("Typing report") + (game.mode == "daily" ? "  \u2013  daily " + game.date : "") +
-                      (game.mode == "practice" ? "  \u2013  practice" : "");
+        title->text = t.get("Report/Title") + (game.mode == "daily"      ? "  \u2013  " + dailyName(game.date)
+                                               : game.mode == "practice" ? "  \u2013  " + t.get("Menu/Practice")
+                                                                         : "");
     if (summary)
-        summary->text = fixed(game.wpm, 1) + " words per minute    " + fixed(game.accuracy * 100, 1) +
-                        " % accuracy    " + std::to_string(game.right) + " right, " + std::to_string(game.wrong) +
-                        " wrong" + (boardPlace > 0 ? "    #" + std::to_string(boardPlace) + " on the board" : "");
-    if (missed) missed->text = "Most missed:  " + letterList(mostMissed(game.letters, 5));
-    if (slow) slow->text = "Slowest:  " + letterList(slowest(game.letters, 5));
+        summary->text =
+            t.fill("Report/Summary",
+                   {{"wpm", t.decimal(game.wpm, 1)},
+                    {"accuracy", t.fill("Number/Percent", {{"n", t.decimal(game.accuracy * 100, 1)}})},
+                    {"right", std::to_string(game.right)},
+                    {"wrong", std::to_string(game.wrong)}}) +
+            (boardPlace > 0 ? "    " + t.fill("Report/BoardPlace", {{"place", std::to_string(boardPlace)}}) : "");
+    if (missed) missed->text = t.fill("Report/Missed", {{"letters", letterList(mostMissed(game.letters, 5))}});
+    if (slow) slow->text = t.fill("Report/Slowest", {{"letters", letterList(slowest(game.letters, 5))}});
+    auto result = [&t](int score, int wave) {
+        return t.fill("Report/Result", {{"score", std::to_string(score)}, {"wave", std::to_string(wave)}});
+    };
     if (comparison)
         comparison->text = game.ghostScore >= 0
-                               ? "Ghost: " + std::to_string(game.ghostScore) + " points, wave " +
-                                     std::to_string(game.ghostWave) + "    you: " + std::to_string(game.score) +
-                                     " points, wave " + std::to_string(game.wave)
-                               : std::to_string(game.score) + " points, wave " + std::to_string(game.wave);
+                               ? t.fill("Report/Comparison", {{"ghost", result(game.ghostScore, game.ghostWave)},
+                                                              {"you", result(game.score, game.wave)}})
+                               : result(game.score, game.wave);
     paintKeyboard(game.letters);
     fillBars(minuteBars, game.minuteWpm);
     fillBars(trendBars, history.trend());

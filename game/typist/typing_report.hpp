@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/localisation/typist_texts.hpp"
 #include "game/typist/typing_history.hpp"
 #include "game/typist/typing_tally.hpp"
 #include "platform/core/operations.hpp"
@@ -35,6 +36,10 @@ class TypingReport : public Component {
     Ref<Text> slow;
     Ref<Text> comparison;
     Ref<Text> ghostLine;
+    Ref<Text> chartTitle;
+    Ref<Text> trendTitle;
+    Ref<Text> closeLabel;
+    Ref<Text> reportButtonLabel;       // the lose screen's way here
     std::vector<Ref<Image>> keyCells;  // KEY_ROWS rows of KEYS_PER_ROW
     std::vector<Ref<Text>> keyLabels;
     std::vector<Ref<Image>> minuteBars;
@@ -73,6 +78,11 @@ class TypingReport : public Component {
     void loadGhost();
     void render(const GameRecord& game, const TypingHistory& history, int boardPlace);
     void paintKeyboard(const std::map<char16_t, LetterRecord>& letters);
+    const TypistTexts& texts() const;
+    // "Daily challenge 2026-12-26", as the menu names the day's game.
+    std::string dailyName(const std::string& date) const;
+    // The labels that do not change with the game, in the current language.
+    void relabel();
 
     Ref<GameManager> duel_;
     Ref<EnemySpawner> spawner_;
@@ -86,6 +96,7 @@ class TypingReport : public Component {
     nlohmann::json ghost_ = nlohmann::json::array();
     std::string ghostSource_;
     int boardPlace_ = 0;
+    int labelled_ = -1;  // the language the fixed labels are in
 };
 
 }  // namespace wh

@@ -206,7 +206,7 @@ TEST(Daily, EveryPlayerMeetsTheSameGameOnTheSameDay) {
     EXPECT_EQ(a.words, b.words);
     EXPECT_EQ(a.wave, b.wave);
     EXPECT_NE(a.words, c.words);
-    EXPECT_EQ(a.ghostLine, "Daily 2026-12-26");
+    EXPECT_EQ(a.ghostLine, "Daily challenge 2026-12-26");
 }
 
 TEST(Daily, TheDaysBestGameIsKeptAsAGhostAndRacedTheNextTime) {
@@ -229,7 +229,7 @@ TEST(Daily, TheDaysBestGameIsKeptAsAGhostAndRacedTheNextTime) {
     const auto ghost = report.ghostAt(w->time().time());
     ASSERT_TRUE(ghost.has_value());
     EXPECT_THAT(w->findExact("GhostCanvas/GhostLine")->getComponent<Text>()->text,
-                HasSubstr("Ghost: wave " + std::to_string(ghost->first)));
+                HasSubstr("Ghost: " + std::to_string(ghost->second) + " points, wave " + std::to_string(ghost->first)));
 }
 
 TEST(Daily, AGhostOfAnotherDayIsRefusedWithAClearMessage) {

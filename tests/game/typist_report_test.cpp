@@ -124,8 +124,16 @@ TEST(LocalBoard, TheLeaderboardButtonsOpenTheTenBestOfTheLanguage) {
     ASSERT_EQ(driver.run(*w, driver.parse("click Canvas/Menu/LeaderboardButton\nframes 1\n"), out, err), 0)
         << err.str();
     EXPECT_TRUE(w->findExact("BoardCanvas")->getComponent<Canvas>()->enabled());
-    EXPECT_THAT(w->findExact("BoardCanvas/Panel/Line1")->getComponent<Text>()->text, HasSubstr("1.   1300 points"));
-    EXPECT_THAT(w->findExact("BoardCanvas/Panel/Line10")->getComponent<Text>()->text, HasSubstr("10.   400 points"));
+    auto cell = [&](const char* path) {
+        return w->findExact(std::string("BoardCanvas/Panel/") + path)->getComponent<Text>()->text;
+    };
+    EXPECT_EQ(cell("Line1/Place"), "1.");
+    EXPECT_EQ(cell("Line1/Score"), "1300");
+    EXPECT_EQ(cell("Line1/Wave"), "11");
+    EXPECT_EQ(cell("Line10/Place"), "10.");
+    EXPECT_EQ(cell("Line10/Score"), "400");
+    EXPECT_EQ(cell("Heading/Score"), "Score");
+    EXPECT_EQ(cell("Empty"), "");
     // The other languages' boards are their own.
     ASSERT_EQ(driver.run(*w,
                          driver.parse("click BoardCanvas/Panel/Close\nframes 1\n"
@@ -134,7 +142,11 @@ TEST(LocalBoard, TheLeaderboardButtonsOpenTheTenBestOfTheLanguage) {
                          out, err),
               0)
         << err.str();
-    EXPECT_THAT(w->findExact("BoardCanvas/Panel/Line1")->getComponent<Text>()->text, HasSubstr("No game"));
+    // German, the language to the right: its own words on an empty board.
+    EXPECT_EQ(cell("Empty"), "In dieser Sprache noch kein Spiel gespielt.");
+    EXPECT_EQ(cell("Line1/Score"), "");
+    EXPECT_EQ(cell("Heading/Score"), "");
+    EXPECT_THAT(cell("Title"), HasSubstr("Deutsch"));
 }
 
 TEST(TypingHistory, KeepsTheLastGamesAndTheTrendBounded) {

@@ -54,13 +54,13 @@ def report_canvas(in_menu):
         label("Slow", rect((0.5, 1), pivot=(0.5, 1), size=(760, 54), offset=(400, -226)), "", 36, DARK, bold=True),
         *cells,
         label("ChartTitle", rect((0.5, 0), pivot=(0, 0), size=(720, 50), offset=(-780, 350)),
-              "Words per minute, minute by minute", 32, DARK, "MiddleLeft"),
+              "", 32, DARK, "MiddleLeft"),
         *minutes,
         label("TrendTitle", rect((0.5, 0), pivot=(0, 0), size=(720, 50), offset=(60, 350)),
-              "Words per minute, last 20 games", 32, DARK, "MiddleLeft"),
+              "", 32, DARK, "MiddleLeft"),
         *trend,
         text_button("Close", rect((0.5, 0), pivot=(0.5, 0), size=(300, 100), offset=(0, 30)),
-                    binding(root, "TypingReport", "close"), "OK", 48),
+                    binding(root, "TypingReport", "close"), "", 48),
     ]
     report = {"type": "TypingReport", "canvas": root, "title": f"{panel}/Title", "summary": f"{panel}/Summary",
               "comparison": f"{panel}/Comparison", "missed": f"{panel}/Missed", "slow": f"{panel}/Slow",
@@ -68,28 +68,52 @@ def report_canvas(in_menu):
               "keyLabels": [f"{panel}/Key{r + 1}_{i + 1}/Label" for r in range(KEY_ROWS) for i in range(KEYS_PER_ROW)],
               "minuteBars": [f"{panel}/Minute{i + 1}" for i in range(MINUTE_BARS)],
               "trendBars": [f"{panel}/Game{i + 1}" for i in range(TREND_BARS)],
-              "layouts": layouts(), "inMenu": in_menu}
+              "chartTitle": f"{panel}/ChartTitle", "trendTitle": f"{panel}/TrendTitle",
+              "closeLabel": f"{panel}/Close/Label", "layouts": layouts(), "inMenu": in_menu}
     if not in_menu:
         report["ghostLine"] = "GhostCanvas/GhostLine"
+        report["reportButtonLabel"] = "Canvas/EndPanel/ReportButton/Label"
     return obj(root, components=[{"type": "Canvas", "sortOrder": 25, "enabled": False}, scaler(), report], children=[
         obj("Shade", stretch(), [image(color=[0, 0, 0, 0.55])]),
         obj("Panel", rect((0.5, 0.5), size=(1720, 1000)), [image("art/ui_panel")], children)])
 
 
+# The board's columns: name, width, alignment. The first has no heading (the place).
+BOARD_COLUMNS = [("Place", 90, "MiddleRight"), ("Score", 230, "MiddleRight"), ("Wave", 170, "MiddleCenter"),
+                 ("Wpm", 170, "MiddleCenter"), ("Accuracy", 200, "MiddleCenter"), ("Date", 240, "MiddleCenter")]
+BOARD_GAP = 10
+
+
+def board_row(name, top, height, size, bold):
+    """One line of the board as a row of cells in the columns' places."""
+    width = sum(w for _, w, _ in BOARD_COLUMNS) + BOARD_GAP * (len(BOARD_COLUMNS) - 1)
+    cells, x = [], -width / 2
+    for column, w, align in BOARD_COLUMNS:
+        cells.append(label(column, rect((0.5, 0.5), pivot=(0, 0.5), size=(w, height), offset=(x, 0)), "", size, DARK,
+                           align, bold))
+        x += w + BOARD_GAP
+    return obj(name, rect((0.5, 1), pivot=(0.5, 1), size=(width, height), offset=(0, top)), children=cells)
+
+
 def board_canvas():
     root = "BoardCanvas"
-    lines = [label(f"Line{i + 1}", rect((0.5, 1), pivot=(0.5, 1), size=(1100, 62), offset=(0, -140 - 66 * i)),
-                   "", 38, DARK, "MiddleLeft") for i in range(BOARD_LINES)]
+    panel = f"{root}/Panel"
+    columns = [c for c, _, _ in BOARD_COLUMNS]
+    rows = [board_row(f"Line{i + 1}", -196 - 60 * i, 56, 36, False) for i in range(BOARD_LINES)]
     return obj(root, components=[
         {"type": "Canvas", "sortOrder": 22, "enabled": False}, scaler(),
-        {"type": "LocalBoardView", "canvas": root, "title": f"{root}/Panel/Title",
-         "lines": [f"{root}/Panel/Line{i + 1}" for i in range(BOARD_LINES)]}], children=[
+        {"type": "LocalBoardView", "canvas": root, "title": f"{panel}/Title",
+         "header": [f"{panel}/Heading/{c}" for c in columns[1:]],
+         "cells": [f"{panel}/Line{i + 1}/{c}" for i in range(BOARD_LINES) for c in columns],
+         "empty": f"{panel}/Empty", "closeLabel": f"{panel}/Close/Label"}], children=[
         obj("Shade", stretch(), [image(color=[0, 0, 0, 0.55])]),
         obj("Panel", rect((0.5, 0.5), size=(1240, 960)), [image("art/ui_panel")], [
             label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(1100, 90), offset=(0, -36)), "", 52, DARK, bold=True),
-            *lines,
+            board_row("Heading", -132, 56, 34, True),
+            *rows,
+            label("Empty", rect((0.5, 1), pivot=(0.5, 1), size=(1100, 62), offset=(0, -196)), "", 38, DARK),
             text_button("Close", rect((0.5, 0), pivot=(0.5, 0), size=(300, 100), offset=(0, 30)),
-                        binding(root, "LocalBoardView", "close"), "OK", 48)])])
+                        binding(root, "LocalBoardView", "close"), "", 48)])])
 
 
 def ghost_canvas():
@@ -102,7 +126,7 @@ def end_panel_report_button():
     """The lose screen's way to the report, in the frame's bottom right corner beside the round buttons
     (laid out in the frame's box, 1100 x 540)."""
     return text_button("ReportButton", rect((0.5, 0), pivot=(0.5, 0), size=(210, 96), offset=(425, 40)),
-                       binding("ReportCanvas", "TypingReport", "show"), "Report", 36)
+                       binding("ReportCanvas", "TypingReport", "show"), "", 36)
 
 
 def menu_buttons():
@@ -110,16 +134,23 @@ def menu_buttons():
     t = "TypistMenu"
     return [
         text_button("DailyButton", rect((0.5, 0.5), size=(400, 120), offset=(-520, 90)),
-                    binding(t, "TypistMenu", "clickDailyButton"), "Daily", 40),
+                    binding(t, "TypistMenu", "clickDailyButton"), "", 40),
         text_button("PracticeButton", rect((0.5, 0.5), size=(400, 120), offset=(520, 90)),
-                    binding(t, "TypistMenu", "clickPracticeButton"), "Practice", 40),
+                    binding(t, "TypistMenu", "clickPracticeButton"), "", 40),
         text_button("ReportButton", rect((1, 0), pivot=(1, 0), size=(300, 110), offset=(-40, 40)),
-                    binding(t, "TypistMenu", "clickReportButton"), "Report", 40),
+                    binding(t, "TypistMenu", "clickReportButton"), "", 40),
+        # Whether the teacher's word lists are in use, or why they were refused; empty without any.
+        label("OwnWordsLine", rect((0.5, 0), pivot=(0.5, 0), size=(1000, 110), offset=(0, 190)), "", 32, CREAM,
+              bold=True, outline=3),
     ]
 
 
 def menu_objects():
-    return [obj("TypistMenu", components=[{"type": "TypistMenu", "dailyLabel": "Canvas/Menu/DailyButton/Label"}]),
+    menu = "Canvas/Menu"
+    return [obj("TypistMenu", components=[{"type": "TypistMenu", "dailyLabel": f"{menu}/DailyButton/Label",
+                                           "practiceLabel": f"{menu}/PracticeButton/Label",
+                                           "reportLabel": f"{menu}/ReportButton/Label",
+                                           "ownWordsLine": f"{menu}/OwnWordsLine"}]),
             report_canvas(True), board_canvas()]
 
 
