@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -51,9 +52,10 @@ SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, i
     // Stretchable art is drawn at exactly the size asked: covering it at the art's own aspect and squeezing
     // the result would rasterise up to several times the pixels (a sky over a wide screen).
     std::string resized;
-    if (sprite.vector && sprite.stretches)
-        resized = svgResized(std::string_view(reinterpret_cast<const char*>(art.bytes.data()), art.bytes.size()), width,
-                             height);
+    const std::string_view svg(reinterpret_cast<const char*>(art.bytes.data()), art.bytes.size());
+    if (sprite.vector && sprite.stretches && sprite.uniform != SvgUniformity::No)
+        return decodeStrip(sprite, art, svg, width, height, content);
+    if (sprite.vector && sprite.stretches) resized = svgResized(svg, width, height);
     SDL_RWops* rw = resized.empty() ? SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()))
                                     : SDL_RWFromConstMem(resized.data(), static_cast<int>(resized.size()));
     SDL_Surface* surface = nullptr;
@@ -87,6 +89,41 @@ SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, i
         }
     }
     return surface;
+}
+
+// Art that is the same in every column (or row) is rasterised one pixel thick and the strip copied across.
+SDL_Surface* SdlSpriteCache::decodeStrip(const Sprite& sprite, Art& art, std::string_view svg, int width, int height,
+                                         SDL_Rect* content) {
+    const bool columns = sprite.uniform == SvgUniformity::AlongX;
+    const std::string resized = svgResized(svg, columns ? 1 : width, columns ? height : 1);
+    SDL_RWops* rw = resized.empty() ? nullptr : SDL_RWFromConstMem(resized.data(), static_cast<int>(resized.size()));
+    SDL_Surface* strip = rw ? IMG_LoadSizedSVG_RW(rw, columns ? 1 : width, columns ? height : 1) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    SDL_Surface* whole = nullptr;
+    if (strip && strip->format->BytesPerPixel == 4 && strip->w == (columns ? 1 : width) &&
+        strip->h == (columns ? height : 1))
+        whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, strip->format->format);
+    if (!whole) {
+        if (log_) log_("cannot rasterise " + sprite.file.string() + ": " + IMG_GetError());
+        if (strip) SDL_FreeSurface(strip);
+        art.failed = true;
+        return nullptr;
+    }
+    stats_.spritePixelsRasterised += static_cast<std::uint64_t>(strip->w) * static_cast<std::uint64_t>(strip->h);
+    const auto* from = static_cast<const Uint8*>(strip->pixels);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(whole->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * whole->pitch);
+        if (columns) {
+            std::fill_n(row, width,
+                        *reinterpret_cast<const Uint32*>(from + static_cast<std::ptrdiff_t>(y) * strip->pitch));
+        } else {
+            std::memcpy(row, from, static_cast<std::size_t>(width) * 4);
+        }
+    }
+    SDL_FreeSurface(strip);
+    if (content) *content = {0, 0, width, height};
+    return whole;
 }
 
 namespace {

@@ -88,6 +88,8 @@ class SdlSpriteCache {
     Found makeExact(const Sprite& sprite, Art& art, int width, int height, std::uint32_t tint);
     int streakOf(Art& art, int width, int height, std::uint32_t tint);
     SDL_Surface* decode(const Sprite& sprite, Art& art, int width, int height, SDL_Rect* content = nullptr);
+    SDL_Surface* decodeStrip(const Sprite& sprite, Art& art, std::string_view svg, int width, int height,
+                             SDL_Rect* content);
     Found upload(const Sprite& sprite, Art& art, SDL_Surface* surface);
     Raster& keep(Art& art, Raster raster, std::size_t limit);
 

@@ -1,5 +1,6 @@
 #include "platform/render/sprite.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/world.hpp"
 #include "platform/services/errors.hpp"
@@ -57,7 +59,89 @@ std::optional<Vec2> pngSize(const std::filesystem::path& file) {
     return Vec2{static_cast<float>(w), static_cast<float>(h)};
 }
 
+// A coordinate: a plain number, or px; nullopt for anything else (percentages, other units, junk).
+std::optional<float> svgCoordinate(const char* text) {
+    if (!text || !*text || std::isspace(static_cast<unsigned char>(*text))) return std::nullopt;
+    char* rest = nullptr;
+    const float value = std::strtof(text, &rest);
+    if (rest == text || !std::isfinite(value) || (std::strcmp(rest, "") != 0 && std::strcmp(rest, "px") != 0))
+        return std::nullopt;
+    return value;
+}
+
+bool onlyAttributes(const pugi::xml_node& node, std::initializer_list<std::string_view> allowed) {
+    for (const pugi::xml_attribute& a : node.attributes())
+        if (std::find(allowed.begin(), allowed.end(), std::string_view(a.name())) == allowed.end()) return false;
+    return true;
+}
+
+// The axis along which a linear gradient stays the same, from its end points as written (SVG's defaults
+// filled in): ends with the same x vary only with y.
+SvgUniformity gradientUniformity(const pugi::xml_node& gradient) {
+    if (!onlyAttributes(gradient, {"id", "x1", "y1", "x2", "y2", "gradientUnits"})) return SvgUniformity::No;
+    for (const pugi::xml_node& stop : gradient.children())
+        if (stop.type() == pugi::node_element && std::strcmp(stop.name(), "stop") != 0) return SvgUniformity::No;
+    const std::string_view x1 = gradient.attribute("x1").as_string("0%"),
+                           x2 = gradient.attribute("x2").as_string("100%");
+    const std::string_view y1 = gradient.attribute("y1").as_string("0%"), y2 = gradient.attribute("y2").as_string("0%");
+    if (x1 == x2 && y1 != y2) return SvgUniformity::AlongX;
+    if (y1 == y2 && x1 != x2) return SvgUniformity::AlongY;
+    return SvgUniformity::No;
+}
+
+SvgUniformity uniformityOf(const pugi::xml_node& root) {
+    if (std::strcmp(root.name(), "svg") != 0) return SvgUniformity::No;
+    const auto box = viewBoxSize(root.attribute("viewBox").as_string(nullptr));
+    float boxX = 0, boxY = 0;
+    if (box) std::istringstream(root.attribute("viewBox").as_string()) >> boxX >> boxY;
+    const auto boxW = box ? std::optional<float>(box->x) : svgLength(root.attribute("width").as_string(nullptr));
+    const auto boxH = box ? std::optional<float>(box->y) : svgLength(root.attribute("height").as_string(nullptr));
+    if (!boxW || !boxH || std::strchr(root.attribute("viewBox").as_string(), ',')) return SvgUniformity::No;
+
+    std::unordered_map<std::string, SvgUniformity> gradients;
+    for (const pugi::xml_node& defs : root.children("defs"))
+        for (const pugi::xml_node& g : defs.children()) {
+            if (g.type() != pugi::node_element) continue;
+            if (std::strcmp(g.name(), "linearGradient") != 0) return SvgUniformity::No;
+            gradients[g.attribute("id").as_string()] = gradientUniformity(g);
+        }
+    SvgUniformity found = SvgUniformity::No;
+    bool drawn = false;
+    for (const pugi::xml_node& child : root.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = child.name();
+        if (name == "defs" || name == "title" || name == "desc") continue;
+        if (name != "rect" || !onlyAttributes(child, {"x", "y", "width", "height", "fill"})) return SvgUniformity::No;
+        const auto x = svgCoordinate(child.attribute("x").as_string("0"));
+        const auto y = svgCoordinate(child.attribute("y").as_string("0"));
+        const auto w = svgCoordinate(child.attribute("width").as_string(nullptr));
+        const auto h = svgCoordinate(child.attribute("height").as_string(nullptr));
+        if (!x || !y || !w || !h || *x > boxX || *y > boxY || *x + *w < boxX + *boxW || *y + *h < boxY + *boxH)
+            return SvgUniformity::No;
+        const std::string_view fill = child.attribute("fill").as_string("#000");
+        SvgUniformity paint = SvgUniformity::No;
+        if (fill.starts_with('#')) {
+            drawn = true;
+            continue;  // a flat colour is the same both ways
+        }
+        if (fill.starts_with("url(#") && fill.ends_with(')')) {
+            const auto g = gradients.find(std::string(fill.substr(5, fill.size() - 6)));
+            if (g != gradients.end()) paint = g->second;
+        }
+        if (paint == SvgUniformity::No || (found != SvgUniformity::No && paint != found)) return SvgUniformity::No;
+        found = paint;
+        drawn = true;
+    }
+    return drawn && found == SvgUniformity::No ? SvgUniformity::AlongX : found;
+}
+
 }  // namespace
+
+SvgUniformity svgUniformity(std::string_view svg) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg.data(), svg.size(), pugi::parse_default)) return SvgUniformity::No;
+    return uniformityOf(doc.document_element());
+}
 
 std::optional<Vec2> svgNaturalSize(std::string_view svg) {
     pugi::xml_document doc;
@@ -109,6 +193,7 @@ std::shared_ptr<Sprite> AssetTraits<Sprite>::load(World& world, const std::strin
         text << in.rdbuf();
         size = svgNaturalSize(text.str());
         sprite->stretches = svgStretches(text.str());
+        if (sprite->stretches) sprite->uniform = svgUniformity(text.str());
         if (!size) throw ResourceError(file->string(), 0, "not an SVG document with a width and height or viewBox");
     } else {
         size = pngSize(*file);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/render/camera.hpp"
 #include "platform/render/null_render_backend.hpp"
@@ -379,6 +382,109 @@ TEST_F(RenderSpriteCache, StretchableArtIsRasterisedAtTheSizeItIsDrawnAndFillsIt
             EXPECT_EQ(pixel(x, 57), (std::array<int, 3>{0, 0, 255})) << x;
         }
     }
+}
+
+TEST_F(RenderSpriteCache, ArtTheSameInEveryColumnOrRowIsRasterisedAsAStripWithTheSamePixels) {
+    const auto file = fixturePath("render") / "resources/art/gradient.svg";
+    std::ifstream in(file, std::ios::binary);
+    const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(svgUniformity(svg), SvgUniformity::AlongX);
+    // The same gradient turned, so that it runs left to right and every row is the same.
+    std::string turned = svg;
+    turned.replace(turned.find(R"(x2="0" y2="140")"), 15, R"(x2="180" y2="0")");
+    ASSERT_EQ(svgUniformity(turned), SvgUniformity::AlongY);
+    ScratchDirectory scratch;
+    const auto turnedFile = scratch.path() / "turned.svg";
+    std::ofstream(turnedFile, std::ios::binary) << turned;
+
+    struct Case {
+        std::filesystem::path file;
+        const std::string& text;
+        SvgUniformity uniform;
+        int width, height;
+        std::uint64_t pixels;  // rasterised by nanosvg
+    };
+    for (const Case& c : {Case{file, svg, SvgUniformity::AlongX, 61, 47, 47},
+                          Case{turnedFile, turned, SvgUniformity::AlongY, 53, 40, 53}}) {
+        SCOPED_TRACE(c.file.filename().string());
+        Sprite sky{"art/sky", c.file, 180, 140, true, true, c.uniform};
+        RenderStats counted;
+        SdlSpriteCache cache(renderer, SdlSpriteCache::Mode::ExactSizes, counted, {});
+        cache.beginFrame();
+        const SdlSpriteCache::Found found =
+            cache.get(sky, {static_cast<float>(c.width), static_cast<float>(c.height)}, {});
+        ASSERT_NE(found.texture, nullptr);
+        EXPECT_EQ(counted.spritePixelsRasterised, c.pixels);
+        ASSERT_EQ(found.width, c.width);
+        ASSERT_EQ(found.height, c.height);
+        // Each picture copied to the target as it is, and read back.
+        const auto drawnPixels = [&](SDL_Texture* texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            const SDL_Rect to{0, 0, c.width, c.height};
+            SDL_RenderCopy(renderer, texture, nullptr, &to);
+            std::vector<Uint32> pixels;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    pixels.push_back(reinterpret_cast<const Uint32*>(
+                        static_cast<const Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch)[x]);
+            return pixels;
+        };
+        const std::vector<Uint32> strip = drawnPixels(found.texture);
+        // The whole picture rasterised at once, as it was before strips.
+        const std::string resized = svgResized(c.text, c.width, c.height);
+        SDL_RWops* rw = SDL_RWFromConstMem(resized.data(), static_cast<int>(resized.size()));
+        SDL_Surface* full = IMG_LoadSizedSVG_RW(rw, c.width, c.height);
+        SDL_RWclose(rw);
+        ASSERT_NE(full, nullptr);
+        SDL_Texture* whole = SDL_CreateTextureFromSurface(renderer, full);
+        SDL_FreeSurface(full);
+        const std::vector<Uint32> expected = drawnPixels(whole);
+        SDL_DestroyTexture(whole);
+        int differing = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) differing += expected[i] != strip[i];
+        EXPECT_GT(expected.front(), 0u);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(RenderSprite, OnlyPlainRectanglesOfFlatOrOneWayGradientsAreUniform) {
+    const std::string head =
+        R"~(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10" preserveAspectRatio="none">)~";
+    const std::string down =
+        R"~(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="10"><stop offset="0"/></linearGradient></defs>)~";
+    const std::string across = R"~(<defs><linearGradient id="h" x1="0" y1="0" x2="20" y2="0"/></defs>)~";
+    struct Case {
+        std::string body;
+        SvgUniformity uniform;
+    };
+    const Case cases[] = {
+        {down + R"~(<rect width="20" height="10" fill="url(#g)"/>)~", SvgUniformity::AlongX},
+        {across + R"~(<rect width="20" height="10" fill="url(#h)"/>)~", SvgUniformity::AlongY},
+        {R"~(<rect x="-1" y="-1" width="30" height="30" fill="#123456"/>)~", SvgUniformity::AlongX},
+        // Gradients of both ways, one that is not there, a default (left to right) and a slanted one.
+        {down + across +
+             R"~(<rect width="20" height="10" fill="url(#g)"/><rect width="20" height="10" fill="url(#h)"/>)~",
+         SvgUniformity::No},
+        {R"~(<rect width="20" height="10" fill="url(#nowhere)"/>)~", SvgUniformity::No},
+        {R"~(<defs><linearGradient id="d"/></defs><rect width="20" height="10" fill="url(#d)"/>)~",
+         SvgUniformity::AlongY},
+        {R"~(<defs><linearGradient id="s" x1="0" y1="0" x2="20" y2="10"/></defs><rect width="20" height="10" fill="url(#s)"/>)~",
+         SvgUniformity::No},
+        {R"~(<defs><linearGradient id="t" x2="0" y2="1" gradientTransform="rotate(30)"/></defs><rect width="20" height="10" fill="url(#t)"/>)~",
+         SvgUniformity::No},
+        {R"~(<defs><radialGradient id="r"/></defs><rect width="20" height="10" fill="url(#r)"/>)~", SvgUniformity::No},
+        // A rectangle short of an edge, turned, stroked, or any other shape.
+        {R"~(<rect x="1" width="19" height="10" fill="#fff"/>)~", SvgUniformity::No},
+        {R"~(<rect width="20" height="9.5" fill="#fff"/>)~", SvgUniformity::No},
+        {R"~(<rect width="20" height="10" fill="#fff" transform="rotate(3)"/>)~", SvgUniformity::No},
+        {R"~(<rect width="20" height="10" fill="#fff" stroke="#000"/>)~", SvgUniformity::No},
+        {R"~(<rect width="20" height="10" fill="#fff"/><circle r="2" fill="#000"/>)~", SvgUniformity::No},
+        {R"~(<rect width="20%" height="10" fill="#fff"/>)~", SvgUniformity::No},
+        {"", SvgUniformity::No},
+    };
+    for (const Case& c : cases) EXPECT_EQ(svgUniformity(head + c.body + "</svg>"), c.uniform) << c.body;
+    EXPECT_EQ(svgUniformity(R"~(<g><rect width="20" height="10" fill="#fff"/></g>)~"), SvgUniformity::No);
+    EXPECT_EQ(svgUniformity("<svg"), SvgUniformity::No);
 }
 
 TEST(RenderSprite, StretchableArtIsToldByItsRootAndResizedToAnyShape) {
