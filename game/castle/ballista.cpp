@@ -1,7 +1,5 @@
 #include "game/castle/ballista.hpp"
 
-#include <stdexcept>
-
 #include "game/castle/aiming.hpp"
 #include "game/screens/fade_body.hpp"
 #include "game/waves/unit_controller.hpp"
@@ -20,7 +18,7 @@ constexpr float AIM_JITTER = 0.7f;
 
 void Ballista::describe(Fields& f) {
     f.ref("enemy", enemy);
-    f.ref("head", head);
+    f.requiredRef("head", head);
     f.prefab("arrow", arrow);
     f.asset("fireSound", fireSound);
     f.ref("soundPlayer", soundPlayer);
@@ -28,12 +26,7 @@ void Ballista::describe(Fields& f) {
 
 void Ballista::operations(Operations& o) { o.add("fire", &Ballista::fire); }
 
-void Ballista::start() {
-    Transform* found = transform().find("Ballista_Head");
-    if (!found) throw std::logic_error("the ballista needs its child \"Ballista_Head\"");
-    head = &found->gameObject();
-    soundPlayer = getComponent<AudioSource>();
-}
+void Ballista::start() { soundPlayer = getComponent<AudioSource>(); }
 
 void Ballista::update() {
     // With no target, or once its unit is gone, the head stays as it was last turned.

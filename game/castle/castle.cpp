@@ -28,26 +28,9 @@ T* required(T* found, const std::string& what) {
     return found;
 }
 
-template <class T>
-T* componentOf(Transform* at, const std::string& what) {
-    return required(required(at, what)->gameObject().getComponent<T>(), "a component on " + what);
-}
-
-template <class T>
-T* componentAt(World& world, const std::string& path) {
-    GameObject* found = world.find(path);
-    return componentOf<T>(found ? &found->transform() : nullptr, "\"" + path + "\"");
-}
-
 // The commands as the shortcut hints number them, from 0.
 constexpr std::int32_t UPGRADE_COMMAND = 0;
 constexpr std::int32_t REPAIR_COMMAND = 1;
-
-// The "Cost" label sits beside a command button's title, under the same button.
-Text* costBeside(const Text& title) {
-    Transform* button = title.transform().parent();
-    return componentOf<Text>(button ? button->find("Cost") : nullptr, "a \"Cost\" beside " + title.gameObject().path());
-}
 
 }  // namespace
 
@@ -56,17 +39,22 @@ void Castle::describe(Fields& f) {
     f.ref("mortar", mortar);
     f.prefab("cannonball", cannonball);
     f.value("currentHP", currentHP);
-    f.ref("lifeBar", lifeBar);
-    f.ref("hpText", hpText);
+    f.requiredRef("lifeBar", lifeBar);
+    f.requiredRef("hpText", hpText);
     f.value("currentLevel", currentLevel);
     f.ref("gameManager", gameManager);
-    f.ref("construction1", construction1);
-    f.ref("construction2", construction2);
-    f.ref("repairButtonTitle", repairButtonTitle);
-    f.ref("upgradeButtonTitle", upgradeButtonTitle);
-    f.ref("slowButtonTitle", slowButtonTitle);
-    f.ref("mortarButtonTitle", mortarButtonTitle);
-    f.ref("repairCostText", repairCostText);
+    f.requiredRef("construction1", construction1);
+    f.requiredRef("construction2", construction2);
+    f.requiredRef("repairButtonTitle", repairButtonTitle);
+    f.requiredRef("upgradeButtonTitle", upgradeButtonTitle);
+    f.requiredRef("slowButtonTitle", slowButtonTitle);
+    f.requiredRef("mortarButtonTitle", mortarButtonTitle);
+    f.requiredRef("repairCostText", repairCostText);
+    f.requiredRef("upgradeCostText", upgradeCostText);
+    f.requiredRef("mortarCostText", mortarCostText);
+    f.requiredRef("slowCostText", slowCostText);
+    f.requiredRef("turkishFlag", turkishFlag);
+    f.requiredRef("cannonballSpawnPoint", cannonballSpawnPoint);
     f.asset("soundRepair", soundRepair);
     f.asset("soundSlow", soundSlow);
     f.asset("soundWrong", soundWrong);
@@ -78,7 +66,7 @@ void Castle::describe(Fields& f) {
     f.value("repairTimer", repairTimer);
     f.value("upgrading", upgrading);
     f.value("upgradeTimer", upgradeTimer);
-    f.ref("upgradeImageTint", upgradeImageTint);
+    f.requiredRef("upgradeImageTint", upgradeImageTint);
     f.value("mortarFiring", mortarFiring);
     f.value("cannonballNo", cannonballNo);
     f.value("slowedDown", slowedDown);
@@ -109,27 +97,13 @@ void Castle::start() {
     required(parser.get(), "the language catalogue");
     required(gameManager.get(), "the word duel controller");
 
-    lifeBar = componentAt<Image>(w, "RedBar");
-    hpText = componentAt<Text>(w, "Health");
     currentHP = getMaxHP();
-
-    construction1 = componentOf<Animator>(transform().find("Constructions/Construction-1"), "Construction-1");
-    construction2 = componentOf<Animator>(transform().find("Constructions/Construction-2"), "Construction-2");
-    upgradeImageTint = componentAt<Image>(w, "UpgradeButton/Tint");
-    refreshDisplay();
-
-    upgradeButtonTitle = componentAt<Text>(w, "UpgradeButton/Title");
-    repairButtonTitle = componentAt<Text>(w, "RepairButton/Title");
-    slowButtonTitle = componentAt<Text>(w, "SlowButton/Title");
-    mortarButtonTitle = componentAt<Text>(w, "MortarButton/Title");
-    costBeside(*mortarButtonTitle)->text = std::to_string(MORTAR_COST);
-    costBeside(*slowButtonTitle)->text = std::to_string(SLOW_COST);
-    repairCostText = costBeside(*repairButtonTitle);
+    mortarCostText->text = std::to_string(MORTAR_COST);
+    slowCostText->text = std::to_string(SLOW_COST);
     refreshDisplay();
 
     // Decided once: a language changed during the game leaves the flag as it is.
-    if (parser->currentLanguage != Language::TURKISH)
-        if (Transform* flag = transform().find("TurkishFlag")) flag->gameObject().setActive(false);
+    if (parser->currentLanguage != Language::TURKISH) turkishFlag->setActive(false);
 
     stopUpgrading(false);
 }
@@ -287,7 +261,7 @@ void Castle::stopUpgrading(bool moneyReturn) {
         return;
     }
     // At the top level there is no further price; the label keeps the last one.
-    if (currentLevel <= 1) costBeside(*upgradeButtonTitle)->text = std::to_string(getUpgradeCost());
+    if (currentLevel <= 1) upgradeCostText->text = std::to_string(getUpgradeCost());
 }
 
 void Castle::startMortarFire() {
@@ -304,7 +278,7 @@ void Castle::stopMortarFire() {
 }
 
 void Castle::spawnCannonball() {
-    Transform* spawnPoint = required(mortar->transform().find("Mortar_Head/SpawnPoint"), "the mortar's spawn point");
+    const Transform* spawnPoint = &cannonballSpawnPoint->transform();
     // The shell leaves at the angle the head is set to on the mortar.
     GameObject* shell = world().instantiate(cannonball, spawnPoint->position(), spawnPoint->parent()->localRotationZ());
     shell->getComponent<Cannonball>()->initialize(cannonballNo + 1);

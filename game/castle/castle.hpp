@@ -44,6 +44,11 @@ class Castle : public Component {
     Ref<Text> slowButtonTitle;
     Ref<Text> mortarButtonTitle;
     Ref<Text> repairCostText;  // the "Cost" label beside the repair title
+    Ref<Text> upgradeCostText;
+    Ref<Text> mortarCostText;
+    Ref<Text> slowCostText;
+    Ref<GameObject> turkishFlag;
+    Ref<GameObject> cannonballSpawnPoint;  // on the mortar's head, which it turns with
     Asset<AudioClip> soundRepair;
     Asset<AudioClip> soundSlow;
     Asset<AudioClip> soundWrong;

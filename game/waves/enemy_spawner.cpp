@@ -24,7 +24,7 @@ void EnemySpawner::describe(Fields& f) {
     f.value("waveWaitTimer", waveWaitTimer);
     f.value("waveWaitTime", waveWaitTime);
     f.value("waitingForNextWave", waitingForNextWave);
-    f.ref("waveNoText", waveNoText);
+    f.requiredRef("waveNoText", waveNoText);
     f.value("tabletOrPhone", tabletOrPhone);
     f.ref("parser", parser);
 }
@@ -38,7 +38,6 @@ void EnemySpawner::operations(Operations& o) {
 void EnemySpawner::start() {
     parser = world().findObjectOfType<Parser>();
     waveManager = world().findObjectOfType<WaveManager>();
-    waveNoText = world().find("WaveNo")->getComponent<Text>();
     // The duel owns the rule that tells a tablet from a phone.
     tabletOrPhone = world().findObjectOfType<GameManager>()->learnTabletOrPhone() ? TABLET_COFACTOR : PHONE_COFACTOR;
     getWaveInfo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,9 @@ struct FieldContext {
     // Resolves an object path written in a file; nullptr when nothing matches. Scene files use paths from
     // the root; templates use paths relative to the copy being made.
     std::function<GameObject*(std::string_view)> resolve;
+    // Set while a whole scene or template entry is read: a required reference that the entry leaves out
+    // then fails the load. A script's `set` names one field and leaves the others as they are.
+    bool wholeEntry = false;
 };
 
 // The same float back from the shortest decimal text, so dumps read "0.1" and not "0.100000001".
@@ -92,6 +96,30 @@ class Fields {
     // Spelled apart in component tables so a reader sees what kind of value a field holds.
     template <class T>
     void ref(const char* name, T& v) {
+        value(name, v);
+    }
+    // A reference the component cannot do without: a scene or template entry must name an object for it,
+    // so a missing one fails the load with the file and the object's path instead of failing later in play.
+    template <class T>
+    void requiredRef(const char* name, Ref<T>& v) {
+        if (mode_ == Mode::Read) {
+            const bool named = in_ && in_->is_object() && in_->contains(name);
+            if (named ? (*in_)[name].is_null() : context_.wholeEntry)
+                throw FieldError(std::string("field '") + name + "': a required reference names no object");
+        }
+        value(name, v);
+    }
+    template <class T>
+    void requiredRef(const char* name, std::vector<Ref<T>>& v) {
+        if (mode_ == Mode::Read) {
+            const bool named = in_ && in_->is_object() && in_->contains(name);
+            auto complete = [](const Json& j) {
+                return j.is_array() && !j.empty() &&
+                       std::none_of(j.begin(), j.end(), [](const Json& e) { return e.is_null(); });
+            };
+            if (named ? !complete((*in_)[name]) : context_.wholeEntry)
+                throw FieldError(std::string("field '") + name + "': a required list of references has a gap");
+        }
         value(name, v);
     }
     template <class T>

@@ -188,6 +188,7 @@ void SceneBuilder::readFields() {
     for (const PendingFields& p : pending_) {
         FieldContext context;
         context.world = &world_;
+        context.wholeEntry = true;
         GameObject* base = p.base;
         context.resolve = [this, base](std::string_view path) { return resolve(base, path); };
         Fields fields = Fields::reader(*p.entry, context);

@@ -158,6 +158,22 @@ const std::vector<Case>& cases() {
          },
          DAMAGED,
          {"Menu.json: object '", "MainMenu has no operation 'clickStartButon'"}},
+        {"GameSceneWithoutAnObjectTheCastleNeeds",
+         [](const GameTree& t) {
+             t.edit("scenes/Game.json",
+                    [](std::string& s) { replaceFirst(s, R"("lifeBar": "Canvas/GamePanel/LifeBar/RedBar",)", ""); });
+         },
+         COMMAND,
+         {"Game.json: object 'Castle': Castle: field 'lifeBar': a required reference names no object"}},
+        {"GameSceneReferenceToAnObjectThatIsNotThere",
+         [](const GameTree& t) {
+             t.edit("scenes/Game.json", [](std::string& s) {
+                 replaceFirst(s, R"("waveNoText": "Canvas/GamePanel/WaveNo")",
+                              R"("waveNoText": "Canvas/GamePanel/Wave")");
+             });
+         },
+         COMMAND,
+         {"Game.json: object 'Spawner': EnemySpawner: field 'waveNoText': no object at path 'Canvas/GamePanel/Wave'"}},
         {"UnknownComponentTypeInATemplateFailsTheSceneThatNamesIt",
          [](const GameTree& t) {
              t.edit("scenes/templates/arrow.json",

@@ -61,8 +61,24 @@ class Spawner : public Component {
     void describe(Fields& f) override { f.prefab("copy", copy); }
 };
 
+// Cannot work without a partner and a crew: a scene or template entry must name them.
+class Needy : public Component {
+  public:
+    Ref<Recorder> partner;
+    std::vector<Ref<GameObject>> crew;
+    Ref<Recorder> friendly;  // may stay unnamed
+    int mood = 0;
+    void describe(Fields& f) override {
+        f.requiredRef("partner", partner);
+        f.requiredRef("crew", crew);
+        f.ref("friendly", friendly);
+        f.value("mood", mood);
+    }
+};
+
 inline void registerFixtureTypes(World& world) {
     world.registry().add<Recorder>("Recorder");
+    world.registry().add<Needy>("Needy");
     world.registry().add<EarlyRecorder>("EarlyRecorder", -10);
     world.registry().add<Spawner>("Spawner");
 }

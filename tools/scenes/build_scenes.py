@@ -16,6 +16,7 @@ import animations  # noqa: E402
 import keyboards  # noqa: E402
 import templates  # noqa: E402
 import typist  # noqa: E402
+import wiring  # noqa: E402
 from templates import sprite  # noqa: E402
 from ui import (CREAM, DARK, HUD_OUTLINE, WHITE, binding, button, framed, hud_label, icon_button, image, label,  # noqa: E402
                 obj, panel_group, rect, stretch, text, text_button)
@@ -446,8 +447,26 @@ def rate_canvas():
                         binding("Rating", "CanvasRate", "ClickNo"), "art/icon_close")])])
 
 
+def wire_castle(objects):
+    wiring.wire(objects, "Castle", lifeBar="RedBar", hpText="Health",
+                construction1="Castle/Constructions/Construction-1", construction2="Castle/Constructions/Construction-2",
+                upgradeImageTint="UpgradeButton/Tint", upgradeButtonTitle="UpgradeButton/Title",
+                repairButtonTitle="RepairButton/Title", slowButtonTitle="SlowButton/Title",
+                mortarButtonTitle="MortarButton/Title", repairCostText="RepairButton/Cost",
+                upgradeCostText="UpgradeButton/Cost", mortarCostText="MortarButton/Cost", slowCostText="SlowButton/Cost",
+                turkishFlag="Castle/TurkishFlag", cannonballSpawnPoint="Castle/Mortar/Mortar_Head/SpawnPoint")
+    wiring.wire(objects, "Ballista", head="Castle/Ballista/Ballista_Head")
+    wiring.wire(objects, "EnemySpawner", waveNoText="WaveNo")
+
+
 def game_scene():
-    return {"name": "Game", "objects": [
+    objects = game_objects()
+    wire_castle(objects)
+    return {"name": "Game", "objects": objects}
+
+
+def game_objects():
+    return [
         obj("Main Camera", position=[0, 0.1], components=[
             {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.78, 0.95, 1]}]),
         *background(),
@@ -469,7 +488,7 @@ def game_scene():
         rate_canvas(),
         achievements_canvas(),
         *typist.game_objects(),
-    ]}
+    ]
 
 
 # Layers and which of them never touch: units pass each other, the ranged units' feelers meet only the
