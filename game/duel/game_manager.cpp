@@ -34,12 +34,6 @@ void spellAsWritten(std::u16string& typed, std::size_t from, const std::u16strin
 }
 
 template <class T>
-T* componentAt(World& world, const char* path) {
-    GameObject* o = world.find(path);
-    return o ? o->getComponent<T>() : nullptr;
-}
-
-template <class T>
 T* required(T* found, const char* what) {
     if (!found) throw std::logic_error(std::string("the word duel needs ") + what + " in the game scene");
     return found;
@@ -59,8 +53,8 @@ void GameManager::describe(Fields& f) {
     if (f.mode() == Fields::Mode::Read)
         oldUserWord = old.is_string() ? std::optional(utf8ToUtf16(old.get<std::string>())) : std::nullopt;
     f.value("currentChar", currentChar);
-    f.ref("chosenWordText", chosenWordText);
-    f.ref("userWordText", userWordText);
+    f.requiredRef("chosenWordText", chosenWordText);
+    f.requiredRef("userWordText", userWordText);
     f.ref("ballista", ballista);
     f.ref("archers", archers);
     f.ref("currentEnemy", currentEnemy);
@@ -68,25 +62,26 @@ void GameManager::describe(Fields& f) {
     f.ref("wordBank", wordBank);
     f.ref("userInterface", userInterface);
     f.ref("castle", castle);
-    f.ref("wrongEffect", wrongEffect);
+    f.requiredRef("wrongEffect", wrongEffect);
     f.value("culture", culture);
 
     f.value("bodyLayerOrder", bodyLayerOrder);
     f.value("totalMoney", totalMoney);
-    f.ref("moneyText1", moneyText1);
-    f.ref("moneyText2", moneyText2);
-    f.ref("bonusBar", bonusBar);
+    f.requiredRef("moneyText1", moneyText1);
+    f.requiredRef("moneyText2", moneyText2);
+    f.requiredRef("bonusBar", bonusBar);
     f.value("bonusBarTimer", bonusBarTimer);
     f.value("bonusBarTime", bonusBarTime);
     f.value("BONUS_TABLET_OR_PHONE", BONUS_TABLET_OR_PHONE);
-    f.ref("floatingBonusSpawner", floatingBonusSpawner);
+    f.requiredRef("floatingBonusSpawner", floatingBonusSpawner);
     f.value("currentScore", currentScore);
-    f.ref("scoreText1", scoreText1);
-    f.ref("scoreText2", scoreText2);
-    f.ref("scoreText3", scoreText3);
+    f.requiredRef("scoreText1", scoreText1);
+    f.requiredRef("scoreText2", scoreText2);
+    f.requiredRef("scoreText3", scoreText3);
     f.value("currentHighscore", currentHighscore);
-    f.ref("highscoreText1", highscoreText1);
-    f.ref("highscoreText2", highscoreText2);
+    f.requiredRef("highscoreText1", highscoreText1);
+    f.requiredRef("highscoreText2", highscoreText2);
+    f.requiredRef("powerupTitles", powerupTitles);
     f.ref("parser", parser);
     f.value("comboCounter", comboCounter);
     f.ref("leaderboard", leaderboard);
@@ -128,9 +123,6 @@ void GameManager::start() {
     enemySpawner = w.findObjectOfType<EnemySpawner>();
     typingReport = w.findObjectOfType<TypingReport>();
     if (aimMarker) aimMarkerInstance = w.instantiate(aimMarker);
-    chosenWordText = componentAt<Text>(w, "ChosenWord");
-    userWordText = componentAt<Text>(w, "UserWord");
-    wrongEffect = componentAt<Animator>(w, "WrongEffect");
     findScoreLabels();
 
     resetInputField();
@@ -193,7 +185,7 @@ void GameManager::compareWord(std::string newLetter) {
     const std::size_t settled = userWord.size();
     userWord = toUpperEnUs(userWord + utf8ToUtf16(newLetter));
     spellAsWritten(userWord, settled, chosenWord);
-    if (userWordText) userWordText->text = utf16ToUtf8(userWord);
+    userWordText->text = utf16ToUtf8(userWord);
     if (userWord.empty()) return;
 
     // The whole typed prefix is tested every time, so an intake that brings the rest of the word completes
@@ -222,7 +214,7 @@ void GameManager::compareWord(std::string newLetter) {
             if (typingReport) typingReport->letterWrong(chosenWord[at]);
             comboCounter = 0;
             if (castle) castle->playWrongSound();
-            if (wrongEffect) wrongEffect->setTrigger("Wrong");
+            wrongEffect->setTrigger("Wrong");
             chooseNewWord();
         }
     }
@@ -239,7 +231,7 @@ void GameManager::chooseNewWord() {
     currentChar = 0;
     chosenWord = wordBank->getWord(currentEnemy->enemyType);
     ballista->enemy = &currentEnemy->gameObject();
-    if (chosenWordText) chosenWordText->text = utf16ToUtf8(chosenWord);
+    chosenWordText->text = utf16ToUtf8(chosenWord);
     if (typingReport) typingReport->wordShown();
     restartBonusTimer(static_cast<std::int32_t>(chosenWord.size()));
 }
@@ -294,8 +286,8 @@ void GameManager::TypeInputField() {
 
 void GameManager::resetInputField() {
     userWord.clear();
-    if (userWordText) userWordText->text.clear();
-    if (chosenWordText) chosenWordText->text.clear();
+    userWordText->text.clear();
+    chosenWordText->text.clear();
 }
 
 }  // namespace wh

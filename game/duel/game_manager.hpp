@@ -66,6 +66,8 @@ class GameManager : public Component {
     std::int32_t currentHighscore = 0;
     Ref<Text> highscoreText1;
     Ref<Text> highscoreText2;
+    // The four command titles in shortcut order: upgrade, repair, mortar, slow-down.
+    std::vector<Ref<Text>> powerupTitles;
     Ref<Parser> parser;
     std::int32_t comboCounter = 0;
     Ref<Leaderboard> leaderboard;

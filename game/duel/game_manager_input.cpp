@@ -16,15 +16,9 @@ constexpr float LARGE_SCREEN_INCHES = 6.5f;
 // Half the battlefield's width in world units, kept on every screen.
 constexpr float HALF_FIELD_WIDTH = 8.888889f;
 
-struct PowerupTitle {
-    const char* path;
-    const char* shortcut;
-};
-// The digits are those of the per-frame intake: 1 upgrade, 2 repair, 3 mortar, 4 slow-down.
-constexpr PowerupTitle POWERUP_TITLES[] = {{"Keyboards/UpgradeButton/Title", " (1)"},
-                                           {"Keyboards/RepairButton/Title", " (2)"},
-                                           {"Keyboards/MortarButton/Title", " (3)"},
-                                           {"Keyboards/SlowButton/Title", " (4)"}};
+// The digits are those of the per-frame intake: 1 upgrade, 2 repair, 3 mortar, 4 slow-down, the order of
+// `powerupTitles`.
+constexpr const char* SHORTCUTS[] = {" (1)", " (2)", " (3)", " (4)"};
 
 }  // namespace
 
@@ -33,15 +27,13 @@ void GameManager::ChangePowerupTitles(bool fromLanguage) {
     // rewritten the titles, only once one has been seen.
     if (fromLanguage != keyboardDetected) return;
     shortcutHintsShown = true;
-    for (const PowerupTitle& title : POWERUP_TITLES)
-        if (GameObject* o = world().find(title.path))
-            if (Text* label = o->getComponent<Text>()) label->text += title.shortcut;
+    for (std::size_t i = 0; i < std::size(SHORTCUTS) && i < powerupTitles.size(); ++i)
+        powerupTitles[i]->text += SHORTCUTS[i];
 }
 
 std::string GameManager::shortcutHint(std::int32_t command) const {
-    if (!shortcutHintsShown || command < 0 || command >= static_cast<std::int32_t>(std::size(POWERUP_TITLES)))
-        return {};
-    return POWERUP_TITLES[static_cast<std::size_t>(command)].shortcut;
+    if (!shortcutHintsShown || command < 0 || command >= static_cast<std::int32_t>(std::size(SHORTCUTS))) return {};
+    return SHORTCUTS[static_cast<std::size_t>(command)];
 }
 
 bool GameManager::learnTabletOrPhone() {

@@ -16,11 +16,6 @@ namespace {
 constexpr float FULL_BAR_LETTERS = 9.0f;
 constexpr float FULL_BAR_TIME = 6.57f;
 
-Text* labelAt(World& world, const char* path) {
-    GameObject* o = world.find(path);
-    return o ? o->getComponent<Text>() : nullptr;
-}
-
 struct Threshold {
     std::int32_t above;
     const char* achievement;
@@ -34,30 +29,19 @@ constexpr Threshold SCORE_ACHIEVEMENTS[] = {{1000, "WORDHOLD_ABOVE_1000"},
 }  // namespace
 
 void GameManager::findScoreLabels() {
-    World& w = world();
-    moneyText1 = labelAt(w, "GamePanel/MoneyArea/MoneyCount");
-    moneyText2 = labelAt(w, "MoneyPanel/MoneyCount");
     showMoney();
-    GameObject* bar = w.find("BonusBar");
-    bonusBar = bar ? bar->getComponent<Image>() : nullptr;
-    floatingBonusSpawner = w.find("BonusSpawner");
-    scoreText1 = labelAt(w, "GamePanel/Score");
-    scoreText2 = labelAt(w, "ScorePanel/Score");
-    scoreText3 = labelAt(w, "EndPanel/Score");
-    highscoreText1 = labelAt(w, "ScorePanel/Highscore");
-    highscoreText2 = labelAt(w, "EndPanel/Highscore");
     currentHighscore = getHighScore();
     BONUS_TABLET_OR_PHONE = learnTabletOrPhone() ? 1.5f : 1.0f;
 }
 
 void GameManager::restartBonusTimer(std::int32_t length) {
     bonusBarTimer = 0;
-    if (bonusBar) bonusBar->setFillAmount(static_cast<float>(length) / FULL_BAR_LETTERS);
+    bonusBar->setFillAmount(static_cast<float>(length) / FULL_BAR_LETTERS);
     bonusBarTime = BONUS_TABLET_OR_PHONE * BONUS_LETTER_TIME * static_cast<float>(length);
 }
 
 void GameManager::manageBonusBar() {
-    if (bonusBar) bonusBar->setFillAmount((bonusBarTime - bonusBarTimer) / (BONUS_TABLET_OR_PHONE * FULL_BAR_TIME));
+    bonusBar->setFillAmount((bonusBarTime - bonusBarTimer) / (BONUS_TABLET_OR_PHONE * FULL_BAR_TIME));
     bonusBarTimer += world().time().deltaTime();
 }
 

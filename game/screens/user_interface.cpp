@@ -46,22 +46,45 @@ void UserInterface::describe(Fields& f) {
     f.asset("musicIconOff", musicIconOff);
     f.ref("soundPlayer", soundPlayer);
     f.value("gamePaused", gamePaused);
-    f.ref("endPanel", endPanel);
-    f.ref("pausePanel", pausePanel);
-    f.ref("adsPanel", adsPanel);
-    f.ref("moneyPanel", moneyPanel);
-    f.ref("languagePanel", languagePanel);
-    f.ref("gamePanel", gamePanel);
-    f.ref("audioPanel", audioPanel);
-    f.ref("scorePanel", scorePanel);
-    f.ref("keyboardsPanel", keyboardsPanel);
+    f.requiredRef("endPanel", endPanel);
+    f.requiredRef("pausePanel", pausePanel);
+    f.requiredRef("adsPanel", adsPanel);
+    f.requiredRef("moneyPanel", moneyPanel);
+    f.requiredRef("languagePanel", languagePanel);
+    f.requiredRef("gamePanel", gamePanel);
+    f.requiredRef("audioPanel", audioPanel);
+    f.requiredRef("scorePanel", scorePanel);
+    f.requiredRef("keyboardsPanel", keyboardsPanel);
     f.ref("parser", parser);
     f.ref("showInfo", showInfo);
-    f.ref("adButton1", adButton1);
-    f.ref("adButton2", adButton2);
-    f.ref("adButton3", adButton3);
+    f.requiredRef("adButton1", adButton1);
+    f.requiredRef("adButton2", adButton2);
+    f.requiredRef("adButton3", adButton3);
     f.value("onLoseScreen", onLoseScreen);
     f.ref("keyboards", keyboards);
+    f.requiredRef("upgradeTitle", upgradeTitle);
+    f.requiredRef("repairTitle", repairTitle);
+    f.requiredRef("slowTitle", slowTitle);
+    f.requiredRef("mortarTitle", mortarTitle);
+    f.requiredRef("scoreTitle", scoreTitle);
+    f.requiredRef("waveNoTitle", waveNoTitle);
+    f.requiredRef("lifeBarTitle", lifeBarTitle);
+    f.requiredRef("pauseGoldText", pauseGoldText);
+    f.requiredRef("adsErrorText", adsErrorText);
+    f.requiredRef("adsGoldText", adsGoldText);
+    f.requiredRef("endTitle", endTitle);
+    f.requiredRef("endExplanation", endExplanation);
+    f.requiredRef("languageTitle", languageTitle);
+    f.requiredRef("languageValue", languageValue);
+    f.requiredRef("leaderboardTitle", leaderboardTitle);
+    f.requiredRef("achievementsTitle", achievementsTitle);
+    f.requiredRef("moneyTitle", moneyTitle);
+    f.requiredRef("endScoreText", endScoreText);
+    f.requiredRef("endHighscoreText", endHighscoreText);
+    f.requiredRef("lastDefensePriceText", lastDefensePriceText);
+    f.requiredRef("adsPaymentText", adsPaymentText);
+    f.requiredRef("musicButtonImage", musicButtonImage);
+    f.requiredRef("soundButtonImage", soundButtonImage);
 }
 
 void UserInterface::operations(Operations& o) {
@@ -99,27 +122,6 @@ void UserInterface::awake() {
     SettingsStore& settings = *world().services().settings;
     changeMusic(settings.getInt("MusicEnabled"));
     changeSound(settings.getInt("SoundEnabled"));
-
-    auto panel = [this](const char* name) -> PanelGroup* {
-        Transform* t = transform().find(name);
-        return t ? t->gameObject().getComponent<PanelGroup>() : nullptr;
-    };
-    endPanel = panel("EndPanel");
-    pausePanel = panel("PausePanel");
-    adsPanel = panel("AdsPanel");
-    moneyPanel = panel("MoneyPanel");
-    languagePanel = panel("LanguagePanel");
-    gamePanel = panel("GamePanel");
-    audioPanel = panel("AudioPanel");
-    scorePanel = panel("ScorePanel");
-    keyboardsPanel = panel("Keyboards");
-    auto button = [this](const char* path) -> Button* {
-        Transform* t = transform().find(path);
-        return t ? t->gameObject().getComponent<Button>() : nullptr;
-    };
-    adButton1 = button("PausePanel/VideoButton");
-    adButton2 = button("AdsPanel/VideoButton");
-    adButton3 = button("EndPanel/VideoButton");
 
     parser = world().findObjectOfType<Parser>(true);
     showInfo = world().findObjectOfType<ShowInfo>();
@@ -165,15 +167,10 @@ void UserInterface::lose() {
     if (CanvasRate* rate = world().findObjectOfType<CanvasRate>()) rate->Show();
 
     const auto& end = parser->endPanelElements;
-    auto label = [this](const char* path) -> Text* {
-        GameObject* o = world().find(path);
-        return o ? o->getComponent<Text>() : nullptr;
-    };
-    if (Text* t = label("EndPanel/Score")) t->text = end[0] + ":\n" + std::to_string(gameManager->currentScore);
-    if (Text* t = label("EndPanel/Highscore")) t->text = end[1] + ":\n" + std::to_string(gameManager->getHighScore());
-    if (Text* t = label("EndPanel/LastDefensePrice"))
-        t->text = std::to_string(Helper::LAST_DEFENSE_COST) + " " + end[3];
-    if (Text* t = label("EndPanel/AdsPayment")) t->text = "+" + std::to_string(Helper::NORMAL_ADS_PAY) + " " + end[3];
+    endScoreText->text = end[0] + ":\n" + std::to_string(gameManager->currentScore);
+    endHighscoreText->text = end[1] + ":\n" + std::to_string(gameManager->getHighScore());
+    lastDefensePriceText->text = std::to_string(Helper::LAST_DEFENSE_COST) + " " + end[3];
+    adsPaymentText->text = "+" + std::to_string(Helper::NORMAL_ADS_PAY) + " " + end[3];
 }
 
 void UserInterface::clickPauseButton() {
@@ -230,16 +227,12 @@ void UserInterface::clickSoundButton() {
 
 void UserInterface::changeMusic(std::int32_t musicEnabledInt) {
     audio_switches::applyMusic(world(), musicEnabledInt != 0);
-    if (Transform* t = transform().find("AudioPanel/MusicButton"))
-        if (auto* image = t->gameObject().getComponent<Image>())
-            image->sprite = musicEnabledInt == 1 ? musicIconOn : musicIconOff;
+    musicButtonImage->sprite = musicEnabledInt == 1 ? musicIconOn : musicIconOff;
 }
 
 void UserInterface::changeSound(std::int32_t soundEnabledInt) {
     audio_switches::applySound(world(), soundEnabledInt == 1);
-    if (Transform* t = transform().find("AudioPanel/SoundButton"))
-        if (auto* image = t->gameObject().getComponent<Image>())
-            image->sprite = soundEnabledInt == 1 ? soundIconOn : soundIconOff;
+    soundButtonImage->sprite = soundEnabledInt == 1 ? soundIconOn : soundIconOff;
 }
 
 void UserInterface::clickChangeLanguage(bool left) {
@@ -249,31 +242,27 @@ void UserInterface::clickChangeLanguage(bool left) {
 }
 
 void UserInterface::setLanguage() {
-    auto set = [this](const char* path, const std::string& text) {
-        if (GameObject* o = world().find(path))
-            if (auto* t = o->getComponent<Text>()) t->text = text;
-    };
     const Parser& p = *parser;
     const std::string pay = std::to_string(Helper::NORMAL_ADS_PAY);
     // A running upgrade or repair keeps its stop title: the next press of its button stops it.
-    set("Keyboards/UpgradeButton/Title", p.gamePanelElements[castle && castle->upgrading ? 7 : 0]);
-    set("Keyboards/RepairButton/Title", p.gamePanelElements[castle && castle->repairing ? 7 : 1]);
-    set("Keyboards/SlowButton/Title", p.gamePanelElements[2]);
-    set("Keyboards/MortarButton/Title", p.gamePanelElements[3]);
-    set("GamePanel/Score", p.gamePanelElements[4]);
-    set("GamePanel/WaveNo", p.gamePanelElements[5]);
-    set("GamePanel/LifeBar/Title", p.gamePanelElements[6]);
+    upgradeTitle->text = p.gamePanelElements[castle && castle->upgrading ? 7 : 0];
+    repairTitle->text = p.gamePanelElements[castle && castle->repairing ? 7 : 1];
+    slowTitle->text = p.gamePanelElements[2];
+    mortarTitle->text = p.gamePanelElements[3];
+    scoreTitle->text = p.gamePanelElements[4];
+    waveNoTitle->text = p.gamePanelElements[5];
+    lifeBarTitle->text = p.gamePanelElements[6];
     activateKeyboard(static_cast<std::int32_t>(p.currentLanguage));
-    set("PausePanel/Explanation_Gold", replaceStars(p.pausePanelElements[0], pay));
-    set("AdsPanel/Explanation_Error", p.adsPanelElements[0]);
-    set("AdsPanel/Explanation_Gold", replaceStars(p.adsPanelElements[1], pay));
-    set("EndPanel/Title", p.endPanelElements[2]);
-    set("EndPanel/Explanation", p.endPanelElements[4]);
-    set("LanguagePanel/Title", p.mainMenuElements[1]);
-    set("LanguagePanel/Value", p.currentLanguageName);
-    set("LanguagePanel/Leaderboard/Title", p.mainMenuElements[3]);
-    set("LanguagePanel/Achievements/Title", p.mainMenuElements[4]);
-    set("MoneyPanel/Title", p.endPanelElements[3]);
+    pauseGoldText->text = replaceStars(p.pausePanelElements[0], pay);
+    adsErrorText->text = p.adsPanelElements[0];
+    adsGoldText->text = replaceStars(p.adsPanelElements[1], pay);
+    endTitle->text = p.endPanelElements[2];
+    endExplanation->text = p.endPanelElements[4];
+    languageTitle->text = p.mainMenuElements[1];
+    languageValue->text = p.currentLanguageName;
+    leaderboardTitle->text = p.mainMenuElements[3];
+    achievementsTitle->text = p.mainMenuElements[4];
+    moneyTitle->text = p.endPanelElements[3];
     if (gameManager) gameManager->ChangePowerupTitles(true);
 }
 

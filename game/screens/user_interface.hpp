@@ -12,7 +12,9 @@ namespace wh {
 
 class Castle;
 class GameManager;
+class Image;
 class Parser;
+class Text;
 class ShowInfo;
 
 // The game screen: the clock during play, the nine panel groups and the flows between them, the last
@@ -45,6 +47,30 @@ class UserInterface : public Component {
     Ref<Button> adButton3;
     bool onLoseScreen = false;
     std::vector<Ref<GameObject>> keyboards;
+    // The labels the screen writes in the current language, and the lose screen's figures.
+    Ref<Text> upgradeTitle;
+    Ref<Text> repairTitle;
+    Ref<Text> slowTitle;
+    Ref<Text> mortarTitle;
+    Ref<Text> scoreTitle;
+    Ref<Text> waveNoTitle;
+    Ref<Text> lifeBarTitle;
+    Ref<Text> pauseGoldText;
+    Ref<Text> adsErrorText;
+    Ref<Text> adsGoldText;
+    Ref<Text> endTitle;
+    Ref<Text> endExplanation;
+    Ref<Text> languageTitle;
+    Ref<Text> languageValue;
+    Ref<Text> leaderboardTitle;
+    Ref<Text> achievementsTitle;
+    Ref<Text> moneyTitle;
+    Ref<Text> endScoreText;
+    Ref<Text> endHighscoreText;
+    Ref<Text> lastDefensePriceText;
+    Ref<Text> adsPaymentText;
+    Ref<Image> musicButtonImage;
+    Ref<Image> soundButtonImage;
 
     void describe(Fields& f) override;
     static void operations(Operations& o);

@@ -459,9 +459,38 @@ def wire_castle(objects):
     wiring.wire(objects, "EnemySpawner", waveNoText="WaveNo")
 
 
+def wire_duel(objects):
+    wiring.wire(objects, "GameManager", chosenWordText="ChosenWord", userWordText="UserWord", wrongEffect="WrongEffect",
+                moneyText1="GamePanel/MoneyArea/MoneyCount", moneyText2="MoneyPanel/MoneyCount", bonusBar="BonusBar",
+                floatingBonusSpawner="BonusSpawner", scoreText1="GamePanel/Score", scoreText2="ScorePanel/Score",
+                scoreText3="EndPanel/Score", highscoreText1="ScorePanel/Highscore", highscoreText2="EndPanel/Highscore",
+                powerupTitles=[f"Keyboards/{b}/Title" for b in ("UpgradeButton", "RepairButton", "MortarButton", "SlowButton")])
+
+
+def wire_screen(objects):
+    wiring.wire(objects, "UserInterface",
+                endPanel="EndPanel", pausePanel="PausePanel", adsPanel="AdsPanel", moneyPanel="MoneyPanel",
+                languagePanel="LanguagePanel", gamePanel="GamePanel", audioPanel="AudioPanel",
+                scorePanel="ScorePanel", keyboardsPanel="Canvas/Keyboards", adButton1="PausePanel/VideoButton",
+                adButton2="AdsPanel/VideoButton", adButton3="EndPanel/VideoButton",
+                upgradeTitle="Keyboards/UpgradeButton/Title", repairTitle="Keyboards/RepairButton/Title",
+                slowTitle="Keyboards/SlowButton/Title", mortarTitle="Keyboards/MortarButton/Title",
+                scoreTitle="GamePanel/Score", waveNoTitle="GamePanel/WaveNo", lifeBarTitle="GamePanel/LifeBar/Title",
+                pauseGoldText="PausePanel/Explanation_Gold", adsErrorText="AdsPanel/Explanation_Error",
+                adsGoldText="AdsPanel/Explanation_Gold", endTitle="EndPanel/Title",
+                endExplanation="EndPanel/Explanation", languageTitle="LanguagePanel/Title",
+                languageValue="LanguagePanel/Value", leaderboardTitle="LanguagePanel/Leaderboard/Title",
+                achievementsTitle="LanguagePanel/Achievements/Title", moneyTitle="MoneyPanel/Title",
+                endScoreText="EndPanel/Score", endHighscoreText="EndPanel/Highscore",
+                lastDefensePriceText="EndPanel/LastDefensePrice", adsPaymentText="EndPanel/AdsPayment",
+                musicButtonImage="AudioPanel/MusicButton", soundButtonImage="AudioPanel/SoundButton")
+
+
 def game_scene():
     objects = game_objects()
     wire_castle(objects)
+    wire_duel(objects)
+    wire_screen(objects)
     return {"name": "Game", "objects": objects}
 
 
