@@ -147,8 +147,8 @@ void GameManager::placeAimMarker() {
         marker->transform().setPosition(OUT_OF_SIGHT);
         return;
     }
-    Transform* aimPoint = target->transform().find("AimPoint");
-    marker->transform().setPosition(aimPoint ? aimPoint->position() : target->transform().position());
+    const GameObject* aimPoint = target->aimPoint.get();
+    marker->transform().setPosition(aimPoint ? aimPoint->transform().position() : target->transform().position());
 }
 
 bool GameManager::clockStopped() const { return userInterface && userInterface->isGamePaused(); }

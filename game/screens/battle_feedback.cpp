@@ -82,8 +82,8 @@ void TargetMarker::update() {
     const GameManager* duel = gameManager.get();
     const UnitController* target = duel ? duel->currentEnemy.get() : nullptr;
     if (!target) return;  // the duel parks the marker out of sight
-    const Transform* head = target->transform().find("FloatingGoldPoint");
-    Vec3 p = head ? head->position() : target->transform().position();
+    const GameObject* head = target->floatingGoldPoint.get();
+    Vec3 p = head ? head->transform().position() : target->transform().position();
     p.y += lift;
     transform().setPosition(p);
 }

@@ -65,6 +65,16 @@ void MainMenu::describe(Fields& f) {
     f.asset("soundIconOff", soundIconOff);
     f.asset("musicIconOn", musicIconOn);
     f.asset("musicIconOff", musicIconOff);
+    f.requiredRef("startLabel", startLabel);
+    f.requiredRef("languageText", languageText);
+    f.requiredRef("languageValue", languageValue);
+    f.requiredRef("highscoreText", highscoreText);
+    f.requiredRef("highscoreValue", highscoreValue);
+    f.requiredRef("leaderboardLabel", leaderboardLabel);
+    f.requiredRef("achievementsLabel", achievementsLabel);
+    f.requiredRef("musicButtonImage", musicButtonImage);
+    f.requiredRef("soundButtonImage", soundButtonImage);
+    f.requiredRef("canvasScaler", canvasScaler);
 }
 
 void MainMenu::operations(Operations& o) {
@@ -90,38 +100,22 @@ void MainMenu::start() {
     changeSound(settings.getInt("SoundEnabled"));
 
     const Screen& screen = world().screen();
-    if (static_cast<float>(screen.width()) / static_cast<float>(screen.height()) > 2.0f)
-        if (GameObject* canvas = world().find("Canvas"))
-            if (auto* scaler = canvas->getComponent<CanvasScaler>()) scaler->match = 1.0f;
+    if (static_cast<float>(screen.width()) / static_cast<float>(screen.height()) > 2.0f) canvasScaler->match = 1.0f;
 }
 
 void MainMenu::update() {
     if (world().input().getKeyDown(KeyCode::Escape)) world().quit();
 }
 
-Text* MainMenu::label(const char* name) const {
-    GameObject* object = findDescendant(gameObject(), name);
-    return object ? object->getComponentInChildren<Text>(true) : nullptr;
-}
-
-void MainMenu::setImage(const char* name, const Asset<Sprite>& sprite) const {
-    if (GameObject* object = findDescendant(gameObject(), name))
-        if (auto* image = object->getComponent<Image>()) image->sprite = sprite;
-}
-
 void MainMenu::setLanguage() {
     const auto& texts = parser->mainMenuElements;
-    const std::pair<const char*, std::string> labels[] = {
-        {"StartButton", texts[0]},
-        {"LanguageText", texts[1]},
-        {"LanguageValue", parser->currentLanguageName},
-        {"HighscoreText", texts[2]},
-        {"HighscoreValue", std::to_string(world().services().settings->getInt("Highscore"))},
-        {"LeaderboardButton", texts[3]},
-        {"Achievements", texts[4]},
-    };
-    for (const auto& [name, text] : labels)
-        if (Text* t = label(name)) t->text = text;
+    startLabel->text = texts[0];
+    languageText->text = texts[1];
+    languageValue->text = parser->currentLanguageName;
+    highscoreText->text = texts[2];
+    highscoreValue->text = std::to_string(world().services().settings->getInt("Highscore"));
+    leaderboardLabel->text = texts[3];
+    achievementsLabel->text = texts[4];
 }
 
 void MainMenu::clickChangeLanguage(bool left) {
@@ -146,12 +140,12 @@ void MainMenu::clickSoundButton() {
 
 void MainMenu::changeMusic(std::int32_t musicEnabledInt) {
     audio_switches::applyMusic(world(), musicEnabledInt != 0);
-    setImage("MusicButton", musicEnabledInt == 1 ? musicIconOn : musicIconOff);
+    musicButtonImage->sprite = musicEnabledInt == 1 ? musicIconOn : musicIconOff;
 }
 
 void MainMenu::changeSound(std::int32_t soundEnabledInt) {
     audio_switches::applySound(world(), soundEnabledInt == 1);
-    setImage("SoundButton", soundEnabledInt == 1 ? soundIconOn : soundIconOff);
+    soundButtonImage->sprite = soundEnabledInt == 1 ? soundIconOn : soundIconOff;
 }
 
 void MainMenu::ClickLeaderboardButton() { openLocalBoard(world()); }

@@ -7,6 +7,8 @@
 
 namespace wh {
 
+class CanvasScaler;
+class Image;
 class Parser;
 class Text;
 
@@ -19,6 +21,17 @@ class MainMenu : public Component {
     Asset<Sprite> soundIconOff;
     Asset<Sprite> musicIconOn;
     Asset<Sprite> musicIconOff;
+    // The labels the menu writes in the current language, its two switches and the canvas it widens.
+    Ref<Text> startLabel;
+    Ref<Text> languageText;
+    Ref<Text> languageValue;
+    Ref<Text> highscoreText;
+    Ref<Text> highscoreValue;
+    Ref<Text> leaderboardLabel;
+    Ref<Text> achievementsLabel;
+    Ref<Image> musicButtonImage;
+    Ref<Image> soundButtonImage;
+    Ref<CanvasScaler> canvasScaler;
 
     void describe(Fields& f) override;
     static void operations(Operations& o);
@@ -35,10 +48,6 @@ class MainMenu : public Component {
     void changeSound(std::int32_t soundEnabledInt);
     void ClickAchievementsButton();
     void ClickLeaderboardButton();
-
-  private:
-    Text* label(const char* name) const;
-    void setImage(const char* name, const Asset<Sprite>& sprite) const;
 };
 
 // Shared with the game screen, whose switches follow the same rules.

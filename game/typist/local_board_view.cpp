@@ -121,8 +121,6 @@ void TypistMenu::play(const char* mode) {
 void TypistMenu::clickDailyButton() { play("daily"); }
 void TypistMenu::clickPracticeButton() { play("practice"); }
 
-void TypistMenu::clickReportButton() {
-    if (TypingReport* report = world().findObjectOfType<TypingReport>()) report->show();
-}
+void TypistMenu::clickReportButton() { report->show(); }
 
 }  // namespace wh

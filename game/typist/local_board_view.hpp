@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/typist/typing_report.hpp"
 #include "platform/core/operations.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/text.hpp"
@@ -52,12 +53,14 @@ class TypistMenu : public Component {
     Ref<Text> reportLabel;
     // What became of the teacher's word lists: in use, or refused and why.
     Ref<Text> ownWordsLine;
+    Ref<TypingReport> report;
 
     void describe(Fields& f) override {
         f.ref("dailyLabel", dailyLabel);
         f.ref("practiceLabel", practiceLabel);
         f.ref("reportLabel", reportLabel);
         f.ref("ownWordsLine", ownWordsLine);
+        f.requiredRef("report", report);
     }
     static void operations(Operations& o) {
         o.add("clickDailyButton", &TypistMenu::clickDailyButton);

@@ -72,6 +72,10 @@ void TypingReport::describe(Fields& f) {
     f.ref("trendBars", trendBars);
     f.value("layouts", layouts);
     f.value("inMenu", inMenu);
+    // The game's duel and spawner that the report follows; the menu's copy, which only shows the last
+    // game, has neither.
+    f.ref("duel", duel_);
+    f.ref("spawner", spawner_);
 }
 
 void TypingReport::operations(Operations& o) {
@@ -91,11 +95,6 @@ void TypingReport::awake() {
         mode->practiceDraw().setWeakness(letterWeakness(
             TypingHistory(world().options().dataDirectory, languageCode(), world().log()).recentLetters()));
     if (mode_ == "daily") loadGhost();
-}
-
-void TypingReport::start() {
-    duel_ = world().findObjectOfType<GameManager>();
-    spawner_ = world().findObjectOfType<EnemySpawner>();
 }
 
 std::string TypingReport::languageCode() const { return parser_ ? parser_->currentLanguageDir : "ENG"; }

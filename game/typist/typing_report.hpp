@@ -51,7 +51,6 @@ class TypingReport : public Component {
     void describe(Fields& f) override;
     static void operations(Operations& o);
     void awake() override;
-    void start() override;
     void update() override;
 
     void show();

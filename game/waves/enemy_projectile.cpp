@@ -18,6 +18,7 @@ void EnemyProjectile::describe(Fields& f) {
     f.value("castleHit", castleHit);
     f.value("damage", damage);
     f.ref("castle", castle);
+    f.ref("effectPoint", effectPoint);
 }
 
 void EnemyProjectile::start() {
@@ -48,7 +49,7 @@ void EnemyProjectile::onTriggerEnter(GameObject& other) {
     // Stuck where it struck: no more falling or turning while it fades.
     body->setFreezeAll(true);
     const Vec3 at =
-        projectileType == ProjectileType::ARROW ? transform().find("EffectPoint")->position() : transform().position();
+        projectileType == ProjectileType::ARROW ? effectPoint->transform().position() : transform().position();
     world().instantiate(effect, at, transform().rotationZ());
     castle->damageCastle(damage);
 }

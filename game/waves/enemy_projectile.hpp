@@ -25,6 +25,7 @@ class EnemyProjectile : public Component {
     bool castleHit = false;
     std::int32_t damage = 0;
     Ref<Castle> castle;
+    Ref<GameObject> effectPoint;  // arrows only: where the hit's effect appears
 
     void describe(Fields& f) override;
     void start() override;

@@ -32,6 +32,9 @@ void UnitController::describe(Fields& f) {
     f.ref("soundPlayer", soundPlayer);
     f.value("slowed", slowed);
     f.prefab("floatingGoldText", floatingGoldText);
+    f.requiredRef("floatingGoldPoint", floatingGoldPoint);
+    f.ref("aimPoint", aimPoint);
+    f.ref("projectileSpawner", projectileSpawner);
 }
 
 void UnitController::operations(Operations& o) {
@@ -75,7 +78,7 @@ void UnitController::attackCastle() {
     playRandomSound(hitSounds);
     if (enemyType == EnemyType::ARCHER || enemyType == EnemyType::CATAPULT) {
         // Ranged units hurt the castle only when what they launch arrives.
-        const Transform* spawnPoint = transform().find("ProjectileSpawner");
+        const Transform* spawnPoint = &projectileSpawner->transform();
         GameObject* copy = world().instantiate(projectile, spawnPoint->position(), spawnPoint->localRotationZ());
         auto* launched = copy->getComponent<EnemyProjectile>();
         launched->setDamage(damage, castle.get());
@@ -99,7 +102,7 @@ void UnitController::die() {
     for (Transform* child : transform().children())
         if (auto* fade = child->gameObject().getComponent<FadeBody>()) fade->setShortLife();
 
-    const Transform* goldPoint = transform().find("FloatingGoldPoint");
+    const Transform* goldPoint = &floatingGoldPoint->transform();
     GameObject* text = world().instantiate(floatingGoldText, goldPoint->position(), 0);
     text->getComponent<TextWorld>()->text = "+" + std::to_string(gold);
 

@@ -33,6 +33,9 @@ class UnitController : public Component {
     Ref<AudioSource> soundPlayer;
     bool slowed = false;
     Prefab floatingGoldText;
+    Ref<GameObject> floatingGoldPoint;  // where the rising gold text starts
+    Ref<GameObject> aimPoint;           // where the aim marker sits; the unit's own position without one
+    Ref<GameObject> projectileSpawner;  // ranged kinds only: where what they launch leaves
 
     void describe(Fields& f) override;
     static void operations(Operations& o);

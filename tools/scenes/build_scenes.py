@@ -157,7 +157,7 @@ def menu_scene():
     for o in scenery[1]["children"]:  # the hills stand on the menu's lower ground line
         if o["name"].startswith("Hills"):
             o["position"][1] -= 3.2
-    return {"name": "Menu", "objects": [
+    objects = [
         obj("Main Camera", position=[0, -1.0], components=[
             {"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.78, 0.95, 1]}]),
         *scenery,
@@ -171,7 +171,17 @@ def menu_scene():
         obj("Leaderboard", components=[{"type": "Leaderboard"}]),
         achievements_canvas(),
         *typist.menu_objects(),
-    ]}
+    ]
+    labels = {"startLabel": "StartButton", "languageText": "LanguageText", "languageValue": "LanguageValue",
+              "highscoreText": "HighscoreText", "highscoreValue": "HighscoreValue",
+              "leaderboardLabel": "LeaderboardButton", "achievementsLabel": "Canvas/Menu/Achievements"}
+    menu = wiring.component(objects, "MainMenu")
+    for field, suffix in labels.items():
+        menu[field] = wiring.holding(objects, suffix, "Text")
+    wiring.wire(objects, "MainMenu", musicButtonImage="Menu/MusicButton", soundButtonImage="Menu/SoundButton",
+                canvasScaler="Canvas")
+    wiring.wire(objects, "TypistMenu", report="ReportCanvas")
+    return {"name": "Menu", "objects": objects}
 
 
 # --- game --------------------------------------------------------------------------------------------
@@ -491,6 +501,7 @@ def game_scene():
     wire_castle(objects)
     wire_duel(objects)
     wire_screen(objects)
+    wiring.wire(objects, "TypingReport", duel="GameManager", spawner="Spawner")
     return {"name": "Game", "objects": objects}
 
 

@@ -66,10 +66,12 @@ def unit_template(name, u):
     ]
     controller = {"type": "UnitController", "enemyType": u["kind"], "damage": u["damage"], "walkSpeed": u["speed"],
                   "dieSounds": [f"sounds/{s}" for s in u["die"]], "hitSounds": [f"sounds/{s}" for s in u["hit"]],
-                  "moneySound": "sounds/coin", "floatingGoldText": "templates/floating_gold"}
+                  "moneySound": "sounds/coin", "floatingGoldText": "templates/floating_gold",
+                  "floatingGoldPoint": "FloatingGoldPoint", "aimPoint": "AimPoint"}
     bw, bh = u["box"]
     if "projectile" in u:
         controller["projectile"] = u["projectile"]
+        controller["projectileSpawner"] = "ProjectileSpawner"
         children.append(obj("ProjectileSpawner", position=list(u["spawner"]), rotation=0))
         # Ranged kinds stop short of the wall: a feeler on a layer that only meets the castle reaches ahead.
         reach = u["stop"]
@@ -89,6 +91,7 @@ def unit_template(name, u):
 
 def projectile(name, art, size, kind, force, sound, effect, mass, point=None):
     children = [obj("EffectPoint", position=[point, 0])] if point is not None else []
+    refs = {"effectPoint": "EffectPoint"} if point is not None else {}
     return obj(name, layer="Projectiles", components=[
         sprite(art, size, 20),
         {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 1, "mass": mass},
@@ -96,7 +99,7 @@ def projectile(name, art, size, kind, force, sound, effect, mass, point=None):
         {"type": "AudioSource"},
         fade(0.8, 0.6),
         {"type": "EnemyProjectile", "projectileType": kind, "forceMin": force[0], "forceMax": force[1],
-         "soundEffect": [f"sounds/{sound}"], "effect": effect},
+         "soundEffect": [f"sounds/{sound}"], "effect": effect, **refs},
     ], children=children)
 
 

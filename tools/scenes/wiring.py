@@ -21,6 +21,16 @@ def where(objects, suffix):
     return hits[0]
 
 
+def holding(objects, suffix, type_name):
+    """The path of the object at `suffix`, or the first below it, that carries a `type_name` component (a
+    button's label is its child)."""
+    top = where(objects, suffix)
+    for path, o in walk(objects):
+        if (path == top or path.startswith(top + "/")) and any(c["type"] == type_name for c in o.get("components", [])):
+            return path
+    raise SystemExit(f"build_scenes: no {type_name} at or below '{top}'")
+
+
 def component(objects, type_name):
     """The one component of `type_name` in the scene."""
     found = [c for _, o in walk(objects) for c in o.get("components", []) if c["type"] == type_name]
