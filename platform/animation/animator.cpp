@@ -193,6 +193,13 @@ void Animator::checkEvents() const {
                 throw FieldError("state '" + state.name + "' calls '" + event.call +
                                  "', which no component of this object has");
         }
+    // A clip that moves a part the object does not have is a fault of the files, found when they load
+    // rather than the first time the state plays.
+    for (const ControllerState& state : controller.data->states)
+        for (const AnimationCurve& curve : state.clip.curves)
+            if (!curve.target.empty() && !transform().find(curve.target))
+                throw FieldError("state '" + state.name + "' animates '" + curve.target +
+                                 "', which is not below this object");
 }
 
 void Animator::callOperation(const std::string& name) {

@@ -174,6 +174,15 @@ const std::vector<Case>& cases() {
          },
          COMMAND,
          {"Game.json: object 'Spawner': EnemySpawner: field 'waveNoText': no object at path 'Canvas/GamePanel/Wave'"}},
+        {"AnimationMovingAPartTheObjectLacks",
+         [](const GameTree& t) {
+             t.edit("scenes/animations/ballista.json", [](std::string& s) {
+                 replaceFirst(s, R"("target": "Ballista_Head")", R"("target": "Ballista_Hed")");
+             });
+         },
+         COMMAND,
+         {"Game.json: object 'Castle/Ballista': Animator: state '",
+          "animates 'Ballista_Hed', which is not below this object"}},
         {"UnknownComponentTypeInATemplateFailsTheSceneThatNamesIt",
          [](const GameTree& t) {
              t.edit("scenes/templates/arrow.json",
