@@ -19,6 +19,10 @@ void EnemyProjectile::describe(Fields& f) {
     f.value("damage", damage);
     f.ref("castle", castle);
     f.ref("effectPoint", effectPoint);
+    // An arrow's effect shows at its tip; a rock's at its centre, so only arrows must name the point.
+    if (f.mode() == Fields::Mode::Read && f.context().wholeEntry && projectileType == ProjectileType::ARROW &&
+        !effectPoint)
+        throw FieldError("field 'effectPoint': an arrow names no object for its hit's effect");
 }
 
 void EnemyProjectile::start() {

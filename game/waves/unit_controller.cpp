@@ -35,6 +35,10 @@ void UnitController::describe(Fields& f) {
     f.requiredRef("floatingGoldPoint", floatingGoldPoint);
     f.ref("aimPoint", aimPoint);
     f.ref("projectileSpawner", projectileSpawner);
+    // Only the ranged kinds launch anything, so only they must say from where.
+    const bool ranged = enemyType == EnemyType::ARCHER || enemyType == EnemyType::CATAPULT;
+    if (f.mode() == Fields::Mode::Read && f.context().wholeEntry && ranged && !projectileSpawner)
+        throw FieldError("field 'projectileSpawner': a ranged unit names no object to launch from");
 }
 
 void UnitController::operations(Operations& o) {

@@ -174,6 +174,21 @@ const std::vector<Case>& cases() {
          },
          COMMAND,
          {"Game.json: object 'Spawner': EnemySpawner: field 'waveNoText': no object at path 'Canvas/GamePanel/Wave'"}},
+        {"UnitTemplateWithoutThePointItsGoldRisesFrom",
+         [](const GameTree& t) {
+             t.edit("scenes/templates/enemy_camel.json",
+                    [](std::string& s) { replaceFirst(s, R"("floatingGoldPoint": "FloatingGoldPoint",)", ""); });
+         },
+         COMMAND,
+         {"enemy_camel", "UnitController: field 'floatingGoldPoint': a required reference names no object"}},
+        {"RangedUnitTemplateWithNowhereToLaunchFrom",
+         [](const GameTree& t) {
+             t.edit("scenes/templates/enemy_archer.json", [](std::string& s) {
+                 replaceFirst(s, R"("projectileSpawner": "ProjectileSpawner")", R"("projectileSpawner": null)");
+             });
+         },
+         COMMAND,
+         {"enemy_archer", "field 'projectileSpawner': a ranged unit names no object to launch from"}},
         {"AnimationMovingAPartTheObjectLacks",
          [](const GameTree& t) {
              t.edit("scenes/animations/ballista.json", [](std::string& s) {
