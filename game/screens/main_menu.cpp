@@ -12,14 +12,6 @@
 
 namespace wh {
 
-GameObject* findDescendant(GameObject& root, std::string_view name) {
-    for (Transform* child : root.transform().children()) {
-        if (child->gameObject().name() == name) return &child->gameObject();
-        if (GameObject* deeper = findDescendant(child->gameObject(), name)) return deeper;
-    }
-    return nullptr;
-}
-
 namespace audio_switches {
 
 void applyMusic(World& world, bool on) {

@@ -66,7 +66,4 @@ Language stepLanguage(World& world, bool left);
 Language stepToLoadableLanguage(World& world, Parser& parser, bool left);
 }  // namespace audio_switches
 
-// A descendant by name at any depth, inactive ones included.
-GameObject* findDescendant(GameObject& root, std::string_view name);
-
 }  // namespace wh

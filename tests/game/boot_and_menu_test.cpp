@@ -25,6 +25,15 @@ WorldOptions device(const std::string& language, const std::filesystem::path& da
     return o;
 }
 
+// By the objects' names, apart from the fields through which the menu itself reaches them.
+GameObject* findDescendant(GameObject& root, std::string_view name) {
+    for (Transform* child : root.transform().children()) {
+        if (child->gameObject().name() == name) return &child->gameObject();
+        if (GameObject* deeper = findDescendant(child->gameObject(), name)) return deeper;
+    }
+    return nullptr;
+}
+
 std::string menuLabel(World& world, const char* name) {
     GameObject* menu = world.find("Canvas/Menu");
     GameObject* object = findDescendant(*menu, name);

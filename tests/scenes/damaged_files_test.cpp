@@ -158,6 +158,13 @@ const std::vector<Case>& cases() {
          },
          DAMAGED,
          {"Menu.json: object '", "MainMenu has no operation 'clickStartButon'"}},
+        {"MenuWithoutALabelItWritesEndsTheGame",
+         [](const GameTree& t) {
+             t.edit("scenes/Menu.json",
+                    [](std::string& s) { replaceFirst(s, R"("startLabel": "Canvas/Menu/StartButton/Label",)", ""); });
+         },
+         DAMAGED,
+         {"Menu.json: object 'Canvas/Menu': MainMenu: field 'startLabel': a required reference names no object"}},
         {"GameSceneWithoutAnObjectTheCastleNeeds",
          [](const GameTree& t) {
              t.edit("scenes/Game.json",

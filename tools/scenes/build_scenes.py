@@ -296,8 +296,8 @@ def game_canvas():
             [text("", 42, ERROR_TEXT, bold=True, outline=HUD_OUTLINE),
              {"type": "ShowInfo", "errorColor": ERROR_TEXT, "successColor": SUCCESS_TEXT}]),
     ]
-    # The four commands, two by two at the right of the keys, directly under "Keyboards" where the game
-    # looks up their titles ("Keyboards/UpgradeButton/Title").
+    # The four commands, two by two at the right of the keys, directly under "Keyboards"; the castle, the duel
+    # and the screen reach their titles through the fields that the wiring below writes.
     commands = [command_button("UpgradeButton", "clickUpgradeButton", "art/icon_upgrade", tint=True),
                 command_button("RepairButton", "clickRepairButton", "art/icon_repair"),
                 command_button("MortarButton", "clickMortarButton", "art/icon_mortar"),
@@ -313,8 +313,8 @@ def game_canvas():
         *kb, *commands], shown=True)
 
     def centre_panel(name, size, children):
-        """A framed box in the middle of the screen; its labels sit directly under the group, where the
-        game screen looks them up ("EndPanel/Score"), laid out inside the frame."""
+        """A framed box in the middle of the screen; its labels sit directly under the group ("EndPanel/Score"),
+        laid out inside the frame."""
         w, h = size
         inner = []
         for c in children:
@@ -341,7 +341,7 @@ def game_canvas():
         label("Explanation", rect((0.5, 1), pivot=(0.5, 1), size=(960, 56), offset=(0, -108)), "", 32, DARK),
         label("Score", rect((0.5, 1), pivot=(0.5, 1), size=(440, 96), offset=(-240, -166)), "", 38, DARK, bold=True),
         label("Highscore", rect((0.5, 1), pivot=(0.5, 1), size=(440, 96), offset=(240, -166)), "", 38, DARK, bold=True),
-        # The price labels sit over their buttons as direct children of the panel, where the screen finds them.
+        # The price labels sit over their buttons as direct children of the panel.
         obj("LastDefenseButton", rect((0.5, 0), pivot=(0.5, 0), size=(440, 110), offset=(-240, 156)),
             [image("art/ui_button_normal"), button(ui_call("clickActivateLastDefenseButton")),
              # Greys while the purse is short; a press still opens the short-of-gold screen.
