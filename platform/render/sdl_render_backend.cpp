@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/render/png_file.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/services/resources.hpp"
 
@@ -226,8 +227,15 @@ bool SdlRenderBackend::saveScreenshot(const std::filesystem::path& png) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (!surface) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0;
-    ok = ok && IMG_SavePNG(surface, png.string().c_str()) == 0;
-    if (!ok && options_.log) options_.log("cannot save the screenshot " + png.string() + ": " + SDL_GetError());
+    std::string error = ok ? "" : SDL_GetError();
+#ifdef __EMSCRIPTEN__
+    // The browser build's libraries have no zlib of their own; SDL_image's encoder brings one.
+    if (ok && IMG_SavePNG(surface, png.string().c_str()) != 0) error = IMG_GetError();
+#else
+    if (ok) error = writeRgbPng(png, w, h, static_cast<const unsigned char*>(surface->pixels), surface->pitch);
+#endif
+    ok = error.empty();
+    if (!ok && options_.log) options_.log("cannot save the screenshot " + png.string() + ": " + error);
     SDL_FreeSurface(surface);
     return ok;
 }

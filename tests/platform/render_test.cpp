@@ -11,6 +11,7 @@
 
 #include "platform/render/camera.hpp"
 #include "platform/render/null_render_backend.hpp"
+#include "platform/render/png_file.hpp"
 #include "platform/render/register_render.hpp"
 #include "platform/render/render_stage.hpp"
 #include "platform/render/rich_text.hpp"
@@ -506,6 +507,39 @@ TEST(RenderSprite, StretchableArtIsToldByItsRootAndResizedToAnyShape) {
     EXPECT_TRUE(svgStretches(resized));
     EXPECT_NE(resized.find(R"(viewBox="0 0 20 10")"), std::string::npos);
     EXPECT_EQ(svgResized("<svg", 10, 10), "");
+}
+
+TEST(RenderPng, PixelsWrittenReadBackTheSameAndAnUnwritablePlaceIsSaid) {
+    ScratchDirectory scratch;
+    struct Case {
+        int width, height, pitch;
+    };
+    // A single pixel, odd sizes, and rows padded past their pixels (as SDL pads surfaces).
+    for (const Case c : {Case{1, 1, 3}, Case{7, 5, 21}, Case{33, 17, 112}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(c.pitch * c.height), 0xEE);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width * 3; ++x)
+                pixels[static_cast<std::size_t>(y * c.pitch + x)] = static_cast<unsigned char>(x * 37 + y * 11);
+        const auto file = scratch.path() / "shot.png";
+        ASSERT_EQ(writeRgbPng(file, c.width, c.height, pixels.data(), c.pitch), "");
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_EQ(rgb->w, c.width);
+        ASSERT_EQ(rgb->h, c.height);
+        int differing = 0;
+        for (int y = 0; y < c.height; ++y)
+            differing +=
+                std::memcmp(static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch,
+                            &pixels[static_cast<std::size_t>(y * c.pitch)], static_cast<std::size_t>(c.width) * 3) != 0;
+        SDL_FreeSurface(rgb);
+        EXPECT_EQ(differing, 0);
+    }
+    const unsigned char pixel[3] = {1, 2, 3};
+    EXPECT_NE(writeRgbPng(scratch.path() / "no such folder" / "shot.png", 1, 1, pixel, 3), "");
+    EXPECT_NE(writeRgbPng(scratch.path() / "empty.png", 0, 1, pixel, 3), "");
 }
 
 // --- on a display ------------------------------------------------------------------------------------------
