@@ -87,7 +87,7 @@ struct Scene {
         if (sdl) {
             const FontFiles fonts = findFontFiles(world->services().resources.get());
             world->stage<RenderStage>()->setBackend(std::make_unique<SdlRenderBackend>(
-                Display::get().setup.renderer, SdlRenderOptions{fonts.regular, fonts.bold, {}, {}}));
+                Display::get().setup.renderer, SdlRenderOptions{fonts.regular, fonts.bold, {}, {}, {}}));
         }
         world->screen().set(1280, 720, 96);
         build();

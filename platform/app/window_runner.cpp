@@ -58,6 +58,17 @@ struct SdlSession {
     }
 };
 
+// Rasterised art kept between runs. Not in a browser, whose files live in memory until the page saves
+// them: there the art is rasterised again at every start.
+std::filesystem::path artCacheFolder(const std::filesystem::path& dataDirectory) {
+#ifdef __EMSCRIPTEN__
+    (void)dataDirectory;
+    return {};
+#else
+    return dataDirectory / "cache" / "art";
+#endif
+}
+
 int refreshRate(SDL_Window* window) {
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
@@ -280,8 +291,11 @@ int runWindowed(const Application& app, const CommandLine& given, const std::fil
         const FontFiles fonts = findFontFiles(world->services().resources.get());
         World* w = world.get();
         auto backend = std::make_unique<SdlRenderBackend>(
-            sdl.renderer,
-            SdlRenderOptions{fonts.regular, fonts.bold, {}, [w](std::string_view line) { w->log().write(line); }});
+            sdl.renderer, SdlRenderOptions{fonts.regular,
+                                           fonts.bold,
+                                           {},
+                                           [w](std::string_view line) { w->log().write(line); },
+                                           artCacheFolder(data)});
         world->stage<RenderStage>()->setBackend(std::move(backend));
         world->services().urlOpener = std::make_unique<SdlUrlOpener>(world->log());
         checkRequiredFiles(*world, app);

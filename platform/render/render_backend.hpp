@@ -53,6 +53,7 @@ struct RenderStats {
     std::uint64_t textRasterisations = 0;  // texts turned into textures (cache misses)
     std::uint64_t spriteRasterisations = 0;
     std::uint64_t spritePixelsRasterised = 0;  // decoded from art files, before any resampling
+    std::uint64_t spriteRastersFromDisk = 0;   // art rasterised by an earlier run, read back
 };
 
 // What the world and the canvases are drawn through. The SDL backend rasterises art and text into cached

@@ -20,9 +20,12 @@ namespace {
 Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 std::vector<unsigned char> readFont(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.empty()) throw std::runtime_error("cannot read the font " + file.string());
+    // Read in one go: a byte-wise stream copy of the two faces was a tenth of the start-up's own work.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::vector<unsigned char> bytes(in ? static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())) : 0);
+    in.seekg(0);
+    if (bytes.empty() || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("cannot read the font " + file.string());
     return bytes;
 }
 
@@ -61,8 +64,10 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions opti
     if (!options_.boldFont.empty()) bold = readFont(options_.boldFont);
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    disk_ = std::make_unique<RasterDiskCache>(options_.artCache, RasterDiskCache::DEFAULT_BYTE_LIMIT, options_.log);
     sprites_ = std::make_unique<SdlSpriteCache>(
-        renderer_, software ? SdlSpriteCache::Mode::ExactSizes : SdlSpriteCache::Mode::Buckets, stats_, options_.log);
+        renderer_, software ? SdlSpriteCache::Mode::ExactSizes : SdlSpriteCache::Mode::Buckets, stats_, options_.log,
+        disk_.get());
     text_ = std::make_unique<SdlTextCache>(renderer_, readFont(options_.regularFont), std::move(bold),
                                            options_.textCache, stats_);
 }

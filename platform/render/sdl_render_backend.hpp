@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/raster_disk_cache.hpp"
 #include "platform/render/recording_backend.hpp"
 #include "platform/render/sdl_sprite_cache.hpp"
 #include "platform/render/sdl_text_cache.hpp"
@@ -20,6 +21,7 @@ struct SdlRenderOptions {
     std::filesystem::path boldFont;  // may be empty: the regular face is emboldened
     TextCacheLimits textCache;
     std::function<void(std::string_view)> log;
+    std::filesystem::path artCache;  // where rasterised art is kept between runs; empty: not kept
 };
 
 // Draws through an SDL_Renderer it does not own. A frame is recorded as it is submitted and replayed at
@@ -51,6 +53,7 @@ class SdlRenderBackend : public RecordingBackend {
 
     SDL_Renderer* renderer_;
     SdlRenderOptions options_;
+    std::unique_ptr<RasterDiskCache> disk_;
     std::unique_ptr<SdlSpriteCache> sprites_;
     std::unique_ptr<SdlTextCache> text_;
     std::vector<RectF> clips_;

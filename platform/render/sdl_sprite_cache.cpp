@@ -11,13 +11,29 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/render/raster_disk_cache.hpp"
 #include "platform/render/sprite.hpp"
 
 namespace wh {
 
 SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, Mode mode, RenderStats& stats,
-                               std::function<void(std::string_view)> log)
-    : renderer_(renderer), mode_(mode), stats_(stats), log_(std::move(log)) {}
+                               std::function<void(std::string_view)> log, RasterDiskCache* disk)
+    : renderer_(renderer), mode_(mode), stats_(stats), log_(std::move(log)), disk_(disk) {}
+
+SDL_Surface* SdlSpriteCache::fromDisk(const Sprite& sprite, int width, int height, std::uint32_t tint,
+                                      std::string& key) {
+    key.clear();
+    if (!disk_ || !disk_->enabled() || !sprite.vector || (sprite.stretches && sprite.uniform != SvgUniformity::No))
+        return nullptr;
+    key = RasterDiskCache::keyFor(sprite.file, width, height, tint, mode_ == Mode::ExactSizes ? "exact" : "cover");
+    SDL_Surface* kept = disk_->load(key);
+    if (kept) ++stats_.spriteRastersFromDisk;
+    return kept;
+}
+
+void SdlSpriteCache::toDisk(const std::string& key, SDL_Surface* surface) {
+    if (disk_ && !key.empty()) disk_->store(key, surface);
+}
 
 SdlSpriteCache::~SdlSpriteCache() {
     for (auto& [sprite, art] : arts_)
@@ -37,8 +53,11 @@ int SdlSpriteCache::bucketFor(float needed) {
 bool SdlSpriteCache::load(const Sprite& sprite, Art& art) {
     if (art.loaded) return !art.failed;
     art.loaded = true;
-    std::ifstream in(sprite.file, std::ios::binary);
-    art.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(sprite.file, std::ios::binary | std::ios::ate);
+    art.bytes.resize(in ? static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(art.bytes.data()), static_cast<std::streamsize>(art.bytes.size())))
+        art.bytes.clear();
     art.failed = art.bytes.empty();
     if (art.failed && log_) log_("cannot read the art " + sprite.file.string());
     return !art.failed;
@@ -234,8 +253,13 @@ SdlSpriteCache::Found SdlSpriteCache::getBucket(const Sprite& sprite, Art& art, 
         const auto side = static_cast<float>(bucket);
         const int w = aspect >= 1 ? bucket : static_cast<int>(std::ceil(side * aspect));
         const int h = aspect >= 1 ? static_cast<int>(std::ceil(side / aspect)) : bucket;
-        SDL_Surface* surface = decode(sprite, art, w, h);
-        if (!surface) return {};
+        std::string key;
+        SDL_Surface* surface = fromDisk(sprite, w, h, WHITE, key);
+        if (!surface) {
+            surface = decode(sprite, art, w, h);
+            if (!surface) return {};
+            toDisk(key, surface);
+        }
         Raster raster;
         raster.bucket = bucket;
         raster.found = upload(sprite, art, surface);
@@ -306,9 +330,30 @@ SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, V
 
 SdlSpriteCache::Found SdlSpriteCache::makeExact(const Sprite& sprite, Art& art, int w, int h, std::uint32_t tint) {
     budget_ -= static_cast<long>(w) * h;
+    std::string key;
+    SDL_Surface* surface = fromDisk(sprite, w, h, tint, key);
+    if (!surface) {
+        surface = exactSurface(sprite, art, w, h, tint);
+        if (!surface) return {};
+        toDisk(key, surface);
+    }
+    Raster raster;
+    raster.width = w;
+    raster.height = h;
+    raster.tint = tint;
+    raster.found = upload(sprite, art, surface);
+    if (!raster.found.texture) return {};
+    raster.found.exact = raster.found.width == w && raster.found.height == h;
+    raster.found.tinted = tint != WHITE;
+    raster.lastUse = uses_;
+    return keep(art, raster, EXACT_RASTERS_PER_SPRITE).found;
+}
+
+// The art rasterised, resampled to exactly w x h where SDL_image could not, with the tint baked in.
+SDL_Surface* SdlSpriteCache::exactSurface(const Sprite& sprite, Art& art, int w, int h, std::uint32_t tint) {
     SDL_Rect content{};
     SDL_Surface* surface = decode(sprite, art, w, h, &content);
-    if (!surface) return {};
+    if (!surface) return nullptr;
     if (surface->format->BytesPerPixel != 4) {
         if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
             SDL_FreeSurface(surface);
@@ -323,16 +368,7 @@ SdlSpriteCache::Found SdlSpriteCache::makeExact(const Sprite& sprite, Art& art, 
         if (stretched) surface = exact;
     }
     if (tint != WHITE) bakeTint(surface, tint);
-    Raster raster;
-    raster.width = w;
-    raster.height = h;
-    raster.tint = tint;
-    raster.found = upload(sprite, art, surface);
-    if (!raster.found.texture) return {};
-    raster.found.exact = raster.found.width == w && raster.found.height == h;
-    raster.found.tinted = tint != WHITE;
-    raster.lastUse = uses_;
-    return keep(art, raster, EXACT_RASTERS_PER_SPRITE).found;
+    return surface;
 }
 
 }  // namespace wh

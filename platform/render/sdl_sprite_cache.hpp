@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,8 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 namespace wh {
+
+class RasterDiskCache;
 
 // Art as textures, rasterised by SDL_image at the size the screen needs.
 //
@@ -38,7 +41,9 @@ class SdlSpriteCache {
     static constexpr int STABLE_FRAMES = 3;
     static constexpr long EXACT_PIXELS_PER_FRAME = 2'000'000;
 
-    SdlSpriteCache(SDL_Renderer* renderer, Mode mode, RenderStats& stats, std::function<void(std::string_view)> log);
+    // `disk` (may be null) keeps rasters between runs; it must outlive the cache.
+    SdlSpriteCache(SDL_Renderer* renderer, Mode mode, RenderStats& stats, std::function<void(std::string_view)> log,
+                   RasterDiskCache* disk = nullptr);
     ~SdlSpriteCache();
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
@@ -86,8 +91,13 @@ class SdlSpriteCache {
     Found getBucket(const Sprite& sprite, Art& art, Vec2 pixels);
     Found getExact(const Sprite& sprite, Art& art, Vec2 pixels, Color tint);
     Found makeExact(const Sprite& sprite, Art& art, int width, int height, std::uint32_t tint);
+    SDL_Surface* exactSurface(const Sprite& sprite, Art& art, int width, int height, std::uint32_t tint);
     int streakOf(Art& art, int width, int height, std::uint32_t tint);
     SDL_Surface* decode(const Sprite& sprite, Art& art, int width, int height, SDL_Rect* content = nullptr);
+    // The art at this size and tint as an earlier run kept it; null when it was not kept, or for art that is
+    // quicker to make than to read (strips).
+    SDL_Surface* fromDisk(const Sprite& sprite, int width, int height, std::uint32_t tint, std::string& key);
+    void toDisk(const std::string& key, SDL_Surface* surface);
     SDL_Surface* decodeStrip(const Sprite& sprite, Art& art, std::string_view svg, int width, int height,
                              SDL_Rect* content);
     Found upload(const Sprite& sprite, Art& art, SDL_Surface* surface);
@@ -97,6 +107,7 @@ class SdlSpriteCache {
     Mode mode_;
     RenderStats& stats_;
     std::function<void(std::string_view)> log_;
+    RasterDiskCache* disk_;
     std::unordered_map<const Sprite*, Art> arts_;
     std::uint64_t uses_ = 0;
     std::uint64_t frame_ = 1;

@@ -248,7 +248,8 @@ struct RenderTextCache : ::testing::Test {
         ASSERT_NE(renderer, nullptr);
         const FontFiles fonts = findFontFiles(nullptr);
         ASSERT_FALSE(fonts.regular.empty()) << "fonts-dejavu-core is not installed";
-        backend = std::make_unique<SdlRenderBackend>(renderer, SdlRenderOptions{fonts.regular, fonts.bold, limits, {}});
+        backend =
+            std::make_unique<SdlRenderBackend>(renderer, SdlRenderOptions{fonts.regular, fonts.bold, limits, {}, {}});
     }
     void TearDown() override {
         backend.reset();
@@ -564,7 +565,7 @@ TEST(DisplayRender, ScreenshotShowsSpritesAndBothLabels) {
         registerRenderTypes(*world, false);
         const FontFiles fonts = findFontFiles(nullptr);
         auto sdl =
-            std::make_unique<SdlRenderBackend>(setup.renderer, SdlRenderOptions{fonts.regular, fonts.bold, {}, {}});
+            std::make_unique<SdlRenderBackend>(setup.renderer, SdlRenderOptions{fonts.regular, fonts.bold, {}, {}, {}});
         SdlRenderBackend* backend = sdl.get();
         world->stage<RenderStage>()->setBackend(std::move(sdl));
         const Vec2 size = backend->outputSize();

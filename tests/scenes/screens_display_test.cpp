@@ -177,7 +177,8 @@ class Screens : public ::testing::TestWithParam<Shape> {
         renderer_ = setup.renderer;
         w_ = std::make_unique<GameWorld>();
         const FontFiles fonts = findFontFiles(nullptr);
-        auto sdl = std::make_unique<SdlRenderBackend>(renderer_, SdlRenderOptions{fonts.regular, fonts.bold, {}, {}});
+        auto sdl =
+            std::make_unique<SdlRenderBackend>(renderer_, SdlRenderOptions{fonts.regular, fonts.bold, {}, {}, {}});
         backend_ = sdl.get();
         (*w_)->stage<RenderStage>()->setBackend(std::move(sdl));
         const Vec2 size = backend_->outputSize();
