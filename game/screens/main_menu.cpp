@@ -108,6 +108,7 @@ void MainMenu::setLanguage() {
     highscoreValue->text = std::to_string(world().services().settings->getInt("Highscore"));
     leaderboardLabel->text = texts[3];
     achievementsLabel->text = texts[4];
+    if (TypistMenu* typist = world().findObjectOfType<TypistMenu>()) typist->relabel();
 }
 
 void MainMenu::clickChangeLanguage(bool left) {

@@ -93,18 +93,12 @@ void openLocalBoard(World& world) {
 void TypistMenu::start() {
     // Every visit to the menu starts from the ordinary game; Start plays it.
     if (PlayMode* mode = world().findObjectOfType<PlayMode>(true)) mode->setMode("normal");
-    parser_ = world().findObjectOfType<Parser>(true);
     relabel();
 }
 
-void TypistMenu::update() {
-    if (parser_ && static_cast<int>(parser_->currentLanguage) != labelled_) relabel();
-}
-
 void TypistMenu::relabel() {
-    const Parser* parser = parser_.get();
+    const Parser* parser = world().findObjectOfType<Parser>(true);
     if (!parser) return;
-    labelled_ = static_cast<int>(parser->currentLanguage);
     const TypistTexts& t = parser->typist;
     setText(dailyLabel, t.get("Menu/Daily") + "\n" + world().services().today);
     setText(practiceLabel, t.get("Menu/Practice"));

@@ -9,8 +9,6 @@
 
 namespace wh {
 
-class Parser;
-
 // The local board: the ten best games of the current language (score, wave, words per minute, accuracy,
 // date), opened by the Leaderboard buttons of the menu, pause and lose screens.
 class LocalBoardView : public Component {
@@ -68,18 +66,15 @@ class TypistMenu : public Component {
         o.add("clickReportButton", &TypistMenu::clickReportButton);
     }
     void start() override;
-    // The labels follow the language chosen in the menu.
-    void update() override;
+    // The labels in the current language, with what became of the teacher's lists; the menu calls it
+    // whenever the language changes.
+    void relabel();
     void clickDailyButton();
     void clickPracticeButton();
     void clickReportButton();
 
   private:
     void play(const char* mode);
-    void relabel();
-
-    Ref<Parser> parser_;
-    int labelled_ = -1;  // the language the labels are in
 };
 
 }  // namespace wh

@@ -12,6 +12,7 @@
 #include "platform/core/world.hpp"
 #include "platform/services/atomic_file.hpp"
 #include "platform/services/text.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace wh {
 
@@ -35,8 +36,11 @@ Color blend(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-void fillBars(std::vector<Ref<Image>>& bars, const std::vector<double>& values) {
-    // The latest values when there are more than bars.
+// Bars scaled to the highest value, the latest values when there are more than bars. Each bar's value is
+// written under it, or with `onlyLatestAndBest` (bars too narrow for a number each) only under the latest
+// and the highest.
+void fillBars(std::vector<Ref<Image>>& bars, std::vector<Ref<Text>>& labels, const std::vector<double>& values,
+              bool onlyLatestAndBest) {
     const std::size_t from = values.size() > bars.size() ? values.size() - bars.size() : 0;
     double top = 1;
     for (std::size_t i = from; i < values.size(); ++i) top = std::max(top, values[i]);
@@ -44,6 +48,8 @@ void fillBars(std::vector<Ref<Image>>& bars, const std::vector<double>& values) 
         if (!bars[i]) continue;
         const std::size_t at = from + i;
         bars[i]->setFillAmount(at < values.size() ? static_cast<float>(values[at] / top) : 0.0f);
+        const bool named = at < values.size() && (!onlyLatestAndBest || at + 1 == values.size() || values[at] == top);
+        if (i < labels.size() && labels[i]) labels[i]->text = named ? std::to_string(std::lround(values[at])) : "";
     }
 }
 
@@ -70,6 +76,8 @@ void TypingReport::describe(Fields& f) {
     f.ref("keyLabels", keyLabels);
     f.ref("minuteBars", minuteBars);
     f.ref("trendBars", trendBars);
+    f.ref("minuteValues", minuteValues);
+    f.ref("trendValues", trendValues);
     f.value("layouts", layouts);
     f.value("inMenu", inMenu);
     // The game's duel and spawner that the report follows; the menu's copy, which only shows the last
@@ -204,10 +212,12 @@ void TypingReport::gameOver() {
         gameId_ = world().services().today + "T" + clock + "-" + std::to_string(world().time().frameCount());
     }
     record_ = buildRecord();
-    TypingHistory history(world().options().dataDirectory, languageCode(), world().log());
+    recordCode_ = languageCode();
+    recordLanguage_ = currentLanguageIndex();
+    TypingHistory history(world().options().dataDirectory, recordCode_, world().log());
     boardPlace_ = history.record(record_);
     keepReplays(boardPlace_);
-    render(record_, history, boardPlace_);
+    render(record_, history, boardPlace_, recordLanguage_);
 }
 
 void TypingReport::keepReplays(int boardPlace) {
@@ -242,11 +252,15 @@ void TypingReport::show() {
     if (inMenu) {
         TypingHistory history(world().options().dataDirectory, languageCode(), world().log());
         if (history.games().empty()) {
-            render(GameRecord{}, history, 0);
+            render(GameRecord{}, history, 0, currentLanguageIndex());
             if (summary) summary->text = texts().get("Report/NoGame");
         } else {
-            render(history.games().back(), history, 0);
+            render(history.games().back(), history, 0, currentLanguageIndex());
         }
+    } else if (!record_.id.empty()) {
+        // Again, in the language of the moment: the lose screen can change it.
+        render(record_, TypingHistory(world().options().dataDirectory, recordCode_, world().log()), boardPlace_,
+               recordLanguage_);
     }
     if (canvas) canvas->setEnabled(true);
 }
@@ -255,7 +269,7 @@ void TypingReport::close() {
     if (canvas) canvas->setEnabled(false);
 }
 
-void TypingReport::render(const GameRecord& game, const TypingHistory& history, int boardPlace) {
+void TypingReport::render(const GameRecord& game, const TypingHistory& history, int boardPlace, std::size_t language) {
     const TypistTexts& t = texts();
     relabel();
     if (title)
@@ -280,13 +294,16 @@ void TypingReport::render(const GameRecord& game, const TypingHistory& history, 
                                ? t.fill("Report/Comparison", {{"ghost", result(game.ghostScore, game.ghostWave)},
                                                               {"you", result(game.score, game.wave)}})
                                : result(game.score, game.wave);
-    paintKeyboard(game.letters);
-    fillBars(minuteBars, game.minuteWpm);
-    fillBars(trendBars, history.trend());
+    paintKeyboard(game.letters, language);
+    fillBars(minuteBars, minuteValues, game.minuteWpm, false);
+    fillBars(trendBars, trendValues, history.trend(), true);
 }
 
-void TypingReport::paintKeyboard(const std::map<char16_t, LetterRecord>& letters) {
-    const auto language = parser_ ? static_cast<std::size_t>(parser_->currentLanguage) : 0;
+std::size_t TypingReport::currentLanguageIndex() const {
+    return parser_ ? static_cast<std::size_t>(parser_->currentLanguage) : 0;
+}
+
+void TypingReport::paintKeyboard(const std::map<char16_t, LetterRecord>& letters, std::size_t language) {
     const std::u16string layout = language < layouts.size() ? utf8ToUtf16(layouts[language]) : u"";
     std::vector<std::u16string> rows(1);
     for (char16_t c : layout) {
@@ -300,14 +317,24 @@ void TypingReport::paintKeyboard(const std::map<char16_t, LetterRecord>& letters
         for (const auto& [c, r] : letters) w = std::max(w, r.missRate());
         return w > 0 ? w : 1;
     }();
+    // The scene lays out the widest rows; a language with shorter ones has them centred under each other.
+    if (keyOffsets_.empty())
+        for (const Ref<Image>& cell : keyCells) {
+            const RectTransform* r = cell ? cell->gameObject().getComponent<RectTransform>() : nullptr;
+            keyOffsets_.push_back(r ? r->offset : Vec2{});
+        }
+    const float pitch = keyOffsets_.size() > 1 ? keyOffsets_[1].x - keyOffsets_[0].x : 0.0f;
     for (std::size_t row = 0; row < KEY_ROWS; ++row)
         for (std::size_t i = 0; i < KEYS_PER_ROW; ++i) {
             const std::size_t at = row * KEYS_PER_ROW + i;
             if (at >= keyCells.size() || !keyCells[at]) continue;
             Image& cell = *keyCells[at];
-            const bool used = row < rows.size() && i < rows[row].size();
+            const std::size_t length = row < rows.size() ? rows[row].size() : 0;
+            const bool used = i < length;
             cell.gameObject().setActive(used);
             if (!used) continue;
+            if (RectTransform* r = cell.gameObject().getComponent<RectTransform>())
+                r->offset.x = keyOffsets_[at].x + pitch * static_cast<float>(KEYS_PER_ROW - length) * 0.5f;
             const char16_t letter = rows[row][i];
             if (at < keyLabels.size() && keyLabels[at]) keyLabels[at]->text = utf16ToUtf8(std::u16string(1, letter));
             const auto it = letters.find(letter);

@@ -44,6 +44,8 @@ class TypingReport : public Component {
     std::vector<Ref<Text>> keyLabels;
     std::vector<Ref<Image>> minuteBars;
     std::vector<Ref<Image>> trendBars;
+    std::vector<Ref<Text>> minuteValues;  // under each bar, its words per minute
+    std::vector<Ref<Text>> trendValues;
     // Per language, in the game's order: the keyboard's rows, split by "|".
     std::vector<std::string> layouts;
     bool inMenu = false;
@@ -75,8 +77,10 @@ class TypingReport : public Component {
     GameRecord buildRecord() const;
     void keepReplays(int boardPlace);
     void loadGhost();
-    void render(const GameRecord& game, const TypingHistory& history, int boardPlace);
-    void paintKeyboard(const std::map<char16_t, LetterRecord>& letters);
+    // The game as played in `language` (its keyboard), in the texts of the current one.
+    void render(const GameRecord& game, const TypingHistory& history, int boardPlace, std::size_t language);
+    void paintKeyboard(const std::map<char16_t, LetterRecord>& letters, std::size_t language);
+    std::size_t currentLanguageIndex() const;
     const TypistTexts& texts() const;
     // "Daily challenge 2026-12-26", as the menu names the day's game.
     std::string dailyName(const std::string& date) const;
@@ -95,7 +99,10 @@ class TypingReport : public Component {
     nlohmann::json ghost_ = nlohmann::json::array();
     std::string ghostSource_;
     int boardPlace_ = 0;
-    int labelled_ = -1;  // the language the fixed labels are in
+    std::string recordCode_;  // the language the recorded game was played in
+    std::size_t recordLanguage_ = 0;
+    int labelled_ = -1;             // the language the fixed labels are in
+    std::vector<Vec2> keyOffsets_;  // the key cells' places as the scene lays them out
 };
 
 }  // namespace wh

@@ -27,7 +27,7 @@ STEP = 1.5  # seconds the game runs between two reports: time for an action to t
 class Game:
     """The game process, its window and the reports its script prints, one JSON line per step."""
 
-    def __init__(self, binary, out_dir, width, height, steps, language):
+    def __init__(self, binary, out_dir, width, height, steps, language, extra=()):
         self.width, self.height, self.out_dir = width, height, out_dir
         self.data = tempfile.mkdtemp(prefix="wordhold-e2e-")
         script = os.path.join(self.data, "steps.txt")
@@ -39,7 +39,7 @@ class Game:
         self.log = open(self.log_path, "w", encoding="utf-8")
         self.process = subprocess.Popen(
             [binary, "--window", f"{width}x{height}", "--dpi", "420", "--data-dir", self.data,
-             "--system-language", language, "--seed", "7", "--script", script],
+             "--system-language", language, "--seed", "7", "--script", script, *extra],
             stdout=subprocess.PIPE, stderr=self.log, text=True, env=env)
         self.window = None
 

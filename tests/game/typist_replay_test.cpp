@@ -229,7 +229,8 @@ TEST(Daily, TheDaysBestGameIsKeptAsAGhostAndRacedTheNextTime) {
     const auto ghost = report.ghostAt(w->time().time());
     ASSERT_TRUE(ghost.has_value());
     EXPECT_THAT(w->findExact("GhostCanvas/GhostLine")->getComponent<Text>()->text,
-                HasSubstr("Ghost: " + std::to_string(ghost->second) + " points, wave " + std::to_string(ghost->first)));
+                HasSubstr("Ghost: " + std::to_string(ghost->second) + "\u00a0points, wave\u00a0" +
+                          std::to_string(ghost->first)));
 }
 
 TEST(Daily, AGhostOfAnotherDayIsRefusedWithAClearMessage) {

@@ -2,6 +2,7 @@
 // blanks as English, and a game played in it shows none of the English texts.
 #include "game/localisation/typist_texts.hpp"
 
+#include <SDL_ttf.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,8 +17,10 @@
 #include "game/app/typist_bot.hpp"
 #include "game/localisation/parser.hpp"
 #include "platform/app/script.hpp"
+#include "platform/render/sdl_render_backend.hpp"
 #include "platform/services/errors.hpp"
 #include "platform/services/resources.hpp"
+#include "platform/services/text.hpp"
 #include "platform/services/xml.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
@@ -89,8 +92,8 @@ TEST(TypistTexts, TheRatingPromptAsksWhatItsYesDoesInEveryLanguage) {
 TEST(TypistTexts, FillInTheirBlanksAndWriteNumbersAsTheLanguageDoes) {
     const Resources resources({sourcePath("resources")});
     const TypistTexts german = TypistTexts::load(resources, "GER"), turkish = TypistTexts::load(resources, "TR");
-    EXPECT_EQ(german.fill("Report/Result", {{"score", "1200"}, {"wave", "7"}}), "1200 Punkte, Welle 7");
-    EXPECT_EQ(turkish.fill("Report/Result", {{"score", "1200"}, {"wave", "7"}}), "1200 puan, 7. dalga");
+    EXPECT_EQ(german.fill("Report/Result", {{"score", "1200"}, {"wave", "7"}}), "1200\u00a0Punkte, Welle\u00a07");
+    EXPECT_EQ(turkish.fill("Report/Result", {{"score", "1200"}, {"wave", "7"}}), "1200\u00a0puan, 7.\u00a0dalga");
     EXPECT_EQ(german.decimal(42.25, 1), "42,2");
     EXPECT_EQ(TypistTexts::load(resources, "ENG").decimal(42.75, 1), "42.8");
     EXPECT_EQ(turkish.fill("Number/Percent", {{"n", turkish.decimal(97.5, 1)}}), "%97,5");
@@ -98,6 +101,33 @@ TEST(TypistTexts, FillInTheirBlanksAndWriteNumbersAsTheLanguageDoes) {
     EXPECT_EQ(german.fill("Board/Title", {{"language", "{language}"}}), "Beste Spiele  \u2013  {language}");
     // A key no file holds shows as itself, not as an empty label.
     EXPECT_EQ(german.get("Report/Nothing"), "Report/Nothing");
+}
+
+// Every letter of every language's texts (UI strings, services, the typist's) is in the game's fonts, regular
+// and bold: a missing glyph would draw as an empty box.
+TEST(TypistTexts, TheGamesFontsHaveEveryLetterOfEveryLanguagesTexts) {
+    const Resources resources({sourcePath("resources")});
+    const FontFiles fonts = findFontFiles(&resources);
+    ASSERT_FALSE(fonts.regular.empty());
+    ASSERT_FALSE(fonts.bold.empty());
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    std::set<char32_t> letters;
+    for (const char* dir : DIRS)
+        for (const char* suffix : {"", "_services", "_typist"}) {
+            const std::string text = resources.text(std::string(dir) + "/" + dir + suffix);
+            for (char16_t c : utf8ToUtf16(text)) letters.insert(c);  // the texts lie in the basic plane
+        }
+    EXPECT_TRUE(letters.contains(U'\u0451') && letters.contains(U'\u015F') && letters.contains(U'\u201E'));
+    for (const auto& file : {fonts.regular, fonts.bold}) {
+        TTF_Font* font = TTF_OpenFont(file.string().c_str(), 24);
+        ASSERT_NE(font, nullptr) << file << ": " << TTF_GetError();
+        for (char32_t c : letters) {
+            if (c < 0x20) continue;  // line ends and tabs of the files' layout
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << file << " lacks U+" << std::hex << int(c);
+        }
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
 }
 
 TEST(TypistTexts, AFileWithoutOneOfTheTextsIsRefusedByNameAndKey) {

@@ -5,13 +5,17 @@
 // hidden. The screenshots stay in the build tree (build/screens/) for a person to look at.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,10 @@
 #include "game/screens/show_info.hpp"
 #include "game/screens/user_interface.hpp"
 #include "game/services/canvas_rate.hpp"
+#include "game/typist/local_board_view.hpp"
+#include "game/typist/play_mode.hpp"
+#include "game/typist/typing_history.hpp"
+#include "game/typist/typing_report.hpp"
 #include "game/waves/enemy_spawner.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/render/camera.hpp"
@@ -322,6 +330,66 @@ class Screens : public ::testing::TestWithParam<Shape> {
         EXPECT_LE(sky, seen / 500) << name_ << ": " << sky << " of " << seen << " pixels under the ground line are sky";
     }
 
+    // Where a label's letters are drawn: the extent of its text, aligned in its box as it was drawn. The
+    // box itself when it was not drawn this frame.
+    RectF inkOf(const GameObject& o) {
+        const Text* t = o.getComponent<Text>();
+        const RectF box = screenRectOf(o);
+        if (!t) return box;
+        for (const DrawCommand& d : backend_->lastFrame().commands()) {
+            if (d.kind != DrawKind::Text || backend_->lastFrame().textOf(d) != t->text) continue;
+            if (std::abs(d.text.box.x - box.x) > 0.5f || std::abs(d.text.box.y - box.y) > 0.5f) continue;
+            const Vec2 m =
+                backend_->measureText(t->text, d.text.pixelSize, d.text.bold, d.text.wrap ? d.text.box.w : 0);
+            const float h = d.text.horizontal == HorizontalAlign::Left     ? 0.0f
+                            : d.text.horizontal == HorizontalAlign::Center ? 0.5f
+                                                                           : 1.0f;
+            const float v = d.text.vertical == VerticalAlign::Top      ? 0.0f
+                            : d.text.vertical == VerticalAlign::Middle ? 0.5f
+                                                                       : 1.0f;
+            return {d.text.box.x + (d.text.box.w - m.x) * h, d.text.box.y + (d.text.box.h - m.y) * v, m.x, m.y};
+        }
+        return box;
+    }
+
+    // An overlay's labels, those shown with text: each inside the overlay's panel and clear of the others.
+    void labelsApartInside(const char* panelPath) {
+        GameObject* panel = world().find(panelPath);
+        ASSERT_NE(panel, nullptr) << panelPath;
+        const RectF frame = screenRectOf(*panel);
+        std::vector<std::pair<std::string, RectF>> inks;
+        std::function<void(GameObject&)> walk = [&](GameObject& g) {
+            if (!g.activeInHierarchy()) return;
+            if (const Text* t = g.getComponent<Text>(); t && !t->text.empty()) inks.emplace_back(g.path(), inkOf(g));
+            for (Transform* c : g.transform().children()) walk(c->gameObject());
+        };
+        walk(*panel);
+        EXPECT_FALSE(inks.empty()) << name_ << ": " << panelPath << " shows no text";
+        for (std::size_t i = 0; i < inks.size(); ++i) {
+            const RectF& r = inks[i].second;
+            EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.x + r.w <= frame.x + frame.w &&
+                        r.y + r.h <= frame.y + frame.h)
+                << name_ << ": " << inks[i].first << " " << describe(r) << " leaves " << panelPath << " "
+                << describe(frame);
+            for (std::size_t j = i + 1; j < inks.size(); ++j)
+                EXPECT_FALSE(intersects(r, inks[j].second))
+                    << name_ << ": " << inks[i].first << " " << describe(r) << " overlaps " << inks[j].first << " "
+                    << describe(inks[j].second);
+        }
+    }
+
+    // A label's letters clear of every button shown that is not its own.
+    void clearOfButtons(const char* path) {
+        GameObject* o = world().find(path);
+        ASSERT_NE(o, nullptr) << path;
+        const RectF ink = inkOf(*o);
+        for (Button* b : world().findObjectsOfType<Button>())
+            if (shownOnScreen(b->gameObject()) && !o->path().starts_with(b->gameObject().path() + "/")) {
+                EXPECT_FALSE(intersects(ink, screenRectOf(b->gameObject())))
+                    << name_ << ": " << path << " " << describe(ink) << " lies on " << b->gameObject().path();
+            }
+    }
+
     void setAnimatorTime(const char* path, float seconds) {
         Animator* a = at<Animator>(path);
         ASSERT_NE(a, nullptr) << path;
@@ -486,6 +554,98 @@ TEST_P(Screens, DisplayBattlePauseAndLoseInEveryLanguage) {
         ui->lose();
         if (auto* rate = world().findObjectOfType<CanvasRate>(); rate && rate->canvas && rate->canvas->enabled())
             rate->ClickNo();
+        ui->clickChangeLanguage(false);
+    }
+}
+
+// The typist's screens with the longest texts they show: the menu's choices and a refused word list, the
+// report and the board of a typist with a history, the daily game's ghost line, the report after a loss.
+TEST_P(Screens, DisplayTypistScreensInEveryLanguage) {
+    const auto& data = world().options().dataDirectory;
+    const std::string today = world().services().today;
+    std::filesystem::create_directories(data / "words");
+    const char* codes[] = {"ENG", "GER", "ESP", "POR", "RUS", "TR"};
+    for (const char* code : codes) {
+        // A word too long for its list, as a teacher's slip would be: the longest message the menu shows.
+        std::ofstream(data / "words" / (std::string(code) + "_3.txt")) << "cat\nelephants\n";
+        TypingHistory history(data, code, world().log());
+        for (int i = 0; i < 22; ++i) {
+            GameRecord g;
+            g.id = std::string(code) + std::to_string(i);
+            g.date = today;
+            g.mode = i % 3 == 0 ? "daily" : "normal";
+            g.score = 99000 + 3917 * i;
+            g.wave = 30 + i;
+            g.wpm = 100.5 + i;
+            g.accuracy = 0.987;
+            g.right = 12345;
+            g.wrong = 1234;
+            for (int m = 0; m < 15; ++m) g.minuteWpm.push_back(90 + 7 * m);
+            for (char16_t c : std::u16string(u"QWERTYASDFGZXCVB")) g.letters[c] = {40, c % 7, 20.0, 40};
+            history.record(g);
+        }
+        std::ofstream(data / ("daily-ghost-" + std::string(code) + ".json"))
+            << nlohmann::json{{"date", today}, {"score", 123456}, {"wave", 88}, {"timeline", {{0, 88, 123456}}}}.dump();
+    }
+    MainMenu* menu = world().findObjectOfType<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->clickChangeLanguage(false);  // reloads the word lists, now with the teacher's
+    menu->clickChangeLanguage(true);
+    for (int language = 0; language < 6; ++language) {
+        w_->frames(1);
+        shoot("typist-menu", language);
+        textsFit();
+        controlsApart();
+        EXPECT_FALSE(at<Text>("Canvas/Menu/OwnWordsLine")->text.empty()) << name_;
+        for (const char* label : {"Canvas/Menu/OwnWordsLine", "Canvas/Menu/LanguageText"}) clearOfButtons(label);
+        world().findObjectOfType<TypistMenu>()->clickReportButton();
+        shoot("typist-report", language);
+        textsFit();
+        labelsApartInside("ReportCanvas/Panel");
+        world().findObjectOfType<TypingReport>()->close();
+        openLocalBoard(world());
+        shoot("typist-board", language);
+        textsFit();
+        labelsApartInside("BoardCanvas/Panel");
+        world().findObjectOfType<LocalBoardView>()->close();
+        menu->clickChangeLanguage(false);
+    }
+
+    world().findObjectOfType<PlayMode>(true)->setMode("daily");
+    world().loadScene("Game");
+    w_->frames(2);
+    auto* ui = world().findObjectOfType<UserInterface>();
+    auto* castle = world().findObjectOfType<Castle>();
+    ASSERT_TRUE(ui && castle);
+    for (int language = 0; language < 6; ++language) {
+        setAnimatorTime("Sky", 20);
+        Pixels day = shoot("typist-daily", language);
+        textsFit();
+        EXPECT_THAT(at<Text>("GhostCanvas/GhostLine")->text, ::testing::HasSubstr("123456")) << name_;
+        readable(day, "GhostCanvas/GhostLine");
+        clearOfButtons("GhostCanvas/GhostLine");
+        for (const char* hud : {"Canvas/GamePanel/LifeBar", "Canvas/GamePanel/WaveNo", "Canvas/GamePanel/WordPlate"})
+            EXPECT_FALSE(intersects(inkOf(*world().find("GhostCanvas/GhostLine")), screenRectOf(*world().find(hud))))
+                << name_ << ": the ghost line lies on " << hud;
+        ui->clickChangeLanguage(false);
+    }
+    castle->damageCastle(100000);
+    w_->frames(2);
+    if (auto* rate = world().findObjectOfType<CanvasRate>(); rate && rate->canvas && rate->canvas->enabled())
+        rate->ClickNo();
+    for (int language = 0; language < 6; ++language) {
+        shoot("typist-lose", language);
+        textsFit();
+        controlsApart();
+        world().findObjectOfType<TypingReport>()->show();
+        shoot("typist-lost-report", language);
+        // In the language chosen since the loss.
+        EXPECT_THAT(at<Text>("ReportCanvas/Panel/Title")->text,
+                    ::testing::StartsWith(ui->parser->typist.get("Report/Title")))
+            << name_;
+        textsFit();
+        labelsApartInside("ReportCanvas/Panel");
+        world().findObjectOfType<TypingReport>()->close();
         ui->clickChangeLanguage(false);
     }
 }

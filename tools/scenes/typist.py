@@ -3,7 +3,7 @@ choices for the daily game, practice and the report. Kept apart from the other s
 can change without the other."""
 
 import keyboards
-from ui import CREAM, DARK, binding, image, label, obj, rect, stretch, text_button
+from ui import CREAM, DARK, binding, framed, hud_label, image, label, obj, rect, stretch, text_button
 
 KEYS_PER_ROW = 13
 KEY_ROWS = 3
@@ -26,9 +26,18 @@ def layouts():
 
 
 def bars(prefix, count, left, width, gap, height, bottom):
-    return [obj(f"{prefix}{i + 1}", rect((0.5, 0), pivot=(0, 0), size=(width, height),
-                                          offset=(left + i * (width + gap), bottom)),
-                [image(color=BAR, fill="Vertical", fill_amount=0, raycast=False)]) for i in range(count)]
+    """A bar chart: bars that fill upward from a base line, each with its value under it."""
+    out = []
+    for i in range(count):
+        x = left + i * (width + gap)
+        out.append(obj(f"{prefix}{i + 1}", rect((0.5, 0), pivot=(0, 0), size=(width, height), offset=(x, bottom)),
+                       [image(color=BAR, fill="Vertical", fill_amount=0, raycast=False)]))
+        out.append(label(f"{prefix}{i + 1}Value", rect((0.5, 0), pivot=(0, 1), size=(width + gap, 34),
+                                                        offset=(x - gap / 2, bottom - 4)), "", 22, DARK))
+    span = count * (width + gap) - gap
+    out.append(obj(f"{prefix}Base", rect((0.5, 0), pivot=(0, 1), size=(span, 3), offset=(left, bottom)),
+                   [image(color=DARK, raycast=False)]))
+    return out
 
 
 def report_canvas(in_menu):
@@ -44,8 +53,8 @@ def report_canvas(in_menu):
                                                          offset=(-row_w / 2 + i * (cell_w + gap) + r * 30, -290 - r * (cell_h + gap))),
                              [image(color=[0.78, 0.74, 0.68, 1], raycast=False)],
                              [label("Label", stretch(), "", 44, DARK, bold=True)]))
-    minutes = bars("Minute", MINUTE_BARS, -780, 36, 12, 190, 150)
-    trend = bars("Game", TREND_BARS, 60, 26, 10, 190, 150)
+    minutes = bars("Minute", MINUTE_BARS, -780, 36, 12, 170, 170)
+    trend = bars("Game", TREND_BARS, 60, 26, 10, 170, 170)
     children = [
         label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(1500, 80), offset=(0, -28)), "", 56, DARK, bold=True),
         label("Summary", rect((0.5, 1), pivot=(0.5, 1), size=(1600, 60), offset=(0, -110)), "", 40, DARK),
@@ -68,14 +77,17 @@ def report_canvas(in_menu):
               "keyLabels": [f"{panel}/Key{r + 1}_{i + 1}/Label" for r in range(KEY_ROWS) for i in range(KEYS_PER_ROW)],
               "minuteBars": [f"{panel}/Minute{i + 1}" for i in range(MINUTE_BARS)],
               "trendBars": [f"{panel}/Game{i + 1}" for i in range(TREND_BARS)],
+              "minuteValues": [f"{panel}/Minute{i + 1}Value" for i in range(MINUTE_BARS)],
+              "trendValues": [f"{panel}/Game{i + 1}Value" for i in range(TREND_BARS)],
               "chartTitle": f"{panel}/ChartTitle", "trendTitle": f"{panel}/TrendTitle",
               "closeLabel": f"{panel}/Close/Label", "layouts": layouts(), "inMenu": in_menu}
     if not in_menu:
         report["ghostLine"] = "GhostCanvas/GhostLine"
         report["reportButtonLabel"] = "Canvas/EndPanel/ReportButton/Label"
-    return obj(root, components=[{"type": "Canvas", "sortOrder": 25, "enabled": False}, scaler(), report], children=[
+    return obj(root, components=[{"type": "Canvas", "sortOrder": 25, "enabled": False}, scaler(),
+                                 {"type": "ScreenFitter"}, report], children=[
         obj("Shade", stretch(), [image(color=[0, 0, 0, 0.55])]),
-        obj("Panel", rect((0.5, 0.5), size=(1720, 1000)), [image("art/ui_panel")], children)])
+        framed("Panel", rect((0.5, 0.5), size=(1720, 1000)), children)])
 
 
 # The board's columns: name, width, alignment. The first has no heading (the place).
@@ -101,13 +113,13 @@ def board_canvas():
     columns = [c for c, _, _ in BOARD_COLUMNS]
     rows = [board_row(f"Line{i + 1}", -196 - 60 * i, 56, 36, False) for i in range(BOARD_LINES)]
     return obj(root, components=[
-        {"type": "Canvas", "sortOrder": 22, "enabled": False}, scaler(),
+        {"type": "Canvas", "sortOrder": 22, "enabled": False}, scaler(), {"type": "ScreenFitter"},
         {"type": "LocalBoardView", "canvas": root, "title": f"{panel}/Title",
          "header": [f"{panel}/Heading/{c}" for c in columns[1:]],
          "cells": [f"{panel}/Line{i + 1}/{c}" for i in range(BOARD_LINES) for c in columns],
          "empty": f"{panel}/Empty", "closeLabel": f"{panel}/Close/Label"}], children=[
         obj("Shade", stretch(), [image(color=[0, 0, 0, 0.55])]),
-        obj("Panel", rect((0.5, 0.5), size=(1240, 960)), [image("art/ui_panel")], [
+        framed("Panel", rect((0.5, 0.5), size=(1240, 960)), [
             label("Title", rect((0.5, 1), pivot=(0.5, 1), size=(1100, 90), offset=(0, -36)), "", 52, DARK, bold=True),
             board_row("Heading", -132, 56, 34, True),
             *rows,
@@ -119,7 +131,8 @@ def board_canvas():
 def ghost_canvas():
     """The daily game's line of where the ghost stood at this moment; empty in other games."""
     return obj("GhostCanvas", components=[{"type": "Canvas", "sortOrder": 5}, scaler()], children=[
-        label("GhostLine", rect((1, 1), pivot=(1, 1), size=(640, 56), offset=(-24, -140)), "", 34, CREAM, "MiddleRight", True)])
+        # Clear of the word plate on 4:3, the narrowest shape; a long line wraps to two.
+        hud_label("GhostLine", rect((1, 1), pivot=(1, 1), size=(520, 84), offset=(-24, -136)), "", 34, align="MiddleRight")])
 
 
 def end_panel_report_button():
@@ -140,8 +153,7 @@ def menu_buttons():
         text_button("ReportButton", rect((1, 0), pivot=(1, 0), size=(300, 110), offset=(-40, 40)),
                     binding(t, "TypistMenu", "clickReportButton"), "", 40),
         # Whether the teacher's word lists are in use, or why they were refused; empty without any.
-        label("OwnWordsLine", rect((0.5, 0), pivot=(0.5, 0), size=(1000, 110), offset=(0, 190)), "", 32, CREAM,
-              bold=True, outline=3),
+        hud_label("OwnWordsLine", rect((0.5, 0), pivot=(0.5, 0), size=(1000, 110), offset=(0, 190)), "", 32),
     ]
 
 
