@@ -14,6 +14,7 @@ import shutil
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -21,6 +22,12 @@ import browser  # noqa: E402
 
 LANGUAGE = "Canvas/Menu/LanguagePlate/LanguageValue"
 HIGHSCORE = "Canvas/Menu/HighscorePlate/HighscoreValue"
+
+
+def rating_question(code, element):
+    """A question of the rating prompt as the language's services file words it."""
+    path = os.path.join(HERE, "..", "..", "resources", code, f"{code}_services.xml")
+    return ElementTree.parse(path).getroot().find(f"RatingPrompt/{element}").text
 
 
 def check(condition, message):
@@ -83,7 +90,11 @@ def play_and_reload(page, out_dir):
     page.until(lambda: page.dump("Canvas/EndPanel/Title")["timeScale"] == 0, "the fallen castle stops the game")
     page.frames_pass()
     page.save(out_dir, "lose-english-phone.png")
-    # The first loss asks for a rating; in a browser "Yes" opens the game's own page, not a store.
+    # The first loss asks for a rating; in a browser "Yes" opens the game's own page, not a store, and the
+    # question says so.
+    question = page.label("RateCanvas/Frame/Question")
+    check(question == rating_question("ENG", "PageQuestion") and question != rating_question("ENG", "Question"),
+          "the browser's rating prompt asks about the game's page, not the store: " + question)
     tabs = len(page.driver.window_handles)
     page.tap(page.locate("RateCanvas/Frame/Yes"))
     page.until(lambda: len(page.driver.window_handles) > tabs, "the rating prompt's Yes opens a page")
