@@ -12,14 +12,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/support/allocation_counter.hpp"
 #include "game/castle/archers.hpp"
 #include "game/castle/castle.hpp"
 #include "game/screens/fade_body.hpp"
@@ -27,27 +25,6 @@
 #include "game/waves/enemy_spawner.hpp"
 #include "game/waves/unit_controller.hpp"
 #include "support/game_world.hpp"
-
-// Allocations are counted only while a frame runs. Out of line, so that GCC does not see malloc and free
-// meet the new and delete expressions of this file and warn of a mismatch.
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -158,13 +135,11 @@ void BM_BattleFrame(benchmark::State& state) {
     for (auto _ : state) {
         const std::array<int, 3> found = battle.keepFull();
         for (std::size_t i = 0; i < found.size(); ++i) counted[i] += found[i];
-        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
-        g_counting.store(true, std::memory_order_relaxed);
+        const std::uint64_t before = bench::allocationCount();
         const auto start = std::chrono::steady_clock::now();
         battle.frame();
         const auto end = std::chrono::steady_clock::now();
-        g_counting.store(false, std::memory_order_relaxed);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::allocationCount() - before;
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         frames.push_back(seconds);

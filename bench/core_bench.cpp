@@ -2,16 +2,12 @@
 // a steady-state frame makes (there should be none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "bench/support/allocation_counter.hpp"
 #include "platform/core/world.hpp"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 struct Idle : wh::Component {
     int ticks = 0;
@@ -45,35 +41,18 @@ void BM_CoreFrame500Objects(benchmark::State& state) {
     std::filesystem::create_directories(data);
     auto world = makeWorld(data);
     long framesRun = 0;
-    const long before = allocations.load();
+    const std::uint64_t before = wh::bench::allocationCount();
     for (auto _ : state) {
         world->tick(1.0f / 60.0f);
         ++framesRun;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(framesRun));
+        benchmark::Counter(static_cast<double>(wh::bench::allocationCount() - before) / static_cast<double>(framesRun));
     world.reset();
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_CoreFrame500Objects)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-// Out of line, so that GCC does not see malloc and free meet across an inlined new and delete and warn
-// of a mismatch that is not there.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

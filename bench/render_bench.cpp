@@ -7,11 +7,9 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "bench/support/allocation_counter.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/register_render.hpp"
@@ -20,26 +18,6 @@
 #include "platform/render/sdl_renderer_setup.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_world.hpp"
-
-// Every allocation of the process is counted. Out of line, so that GCC does not see malloc and free meet
-// the new and delete expressions of this file and warn of a mismatch.
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -156,10 +134,10 @@ void run(benchmark::State& state, bool sdl, bool moving) {
         scene.world->tick(FRAME);
     }
     const RenderStats start = scene.stats();
-    const std::uint64_t allocations = g_allocations.load();
+    const std::uint64_t allocations = bench::allocationCount();
     for (auto _ : state) frame();
     // Read before the counters below, whose own map allocates.
-    const std::uint64_t allocated = g_allocations.load() - allocations;
+    const std::uint64_t allocated = bench::allocationCount() - allocations;
     const auto frames = static_cast<double>(state.iterations());
     const RenderStats end = scene.stats();
     state.counters["textRasterisations"] =
