@@ -1,8 +1,6 @@
 #include "platform/app/headless_runner.hpp"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "platform/app/failure_policy.hpp"
 #include "platform/app/replay.hpp"
@@ -10,7 +8,6 @@
 #include "platform/app/script.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/render_stage.hpp"
-#include "platform/services/data_files.hpp"
 #include "platform/services/errors.hpp"
 
 namespace wh {
@@ -50,24 +47,13 @@ int runHeadless(const Application& app, const CommandLine& given, const std::fil
     }
     const CommandLine& options = replay ? replay->options : given;
 
-    std::string text;
-    if (!options.script.empty()) {
-        try {
-            text = readDataFile(options.script, options.script);
-        } catch (const ResourceError& e) {
-            std::cerr << "wordhold: cannot read script " << e.what() << '\n';
-            return 2;
-        }
-    }
-
     ScriptDriver driver;
     if (app.registerCommands) app.registerCommands(driver);
     std::vector<ScriptCommand> commands;
-    try {
-        commands = driver.parse(text);
-    } catch (const ScriptError& e) {
-        std::cerr << options.script << ": " << e.what() << '\n';
-        return 2;
+    if (!options.script.empty()) {
+        auto loaded = driver.load(options.script, std::cerr);
+        if (!loaded) return 2;
+        commands = std::move(*loaded);
     }
     const std::vector<ScriptCommand> device = ScriptDriver::takeDeviceCommands(commands);
 

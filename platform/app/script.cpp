@@ -153,6 +153,23 @@ void ScriptDriver::addCommand(std::string name, Validator validate, Handler hand
     commands_[std::move(name)] = {std::move(validate), std::move(handler), framesCommand};
 }
 
+std::optional<std::vector<ScriptCommand>> ScriptDriver::load(const std::filesystem::path& file,
+                                                             std::ostream& err) const {
+    std::string text;
+    try {
+        text = readDataFile(file, file.string());
+    } catch (const ResourceError& e) {
+        err << "wordhold: cannot read script " << e.what() << '\n';
+        return std::nullopt;
+    }
+    try {
+        return parse(text);
+    } catch (const ScriptError& e) {
+        err << file.string() << ": " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
 std::vector<ScriptCommand> ScriptDriver::parse(std::string_view text) const {
     std::vector<ScriptCommand> commands;
     bool framesSeen = false;

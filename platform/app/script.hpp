@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -77,6 +79,10 @@ class ScriptDriver {
 
     // Parses the whole script; throws ScriptError on the first malformed line.
     std::vector<ScriptCommand> parse(std::string_view text) const;
+    // Reads a script file (refused by size like any data file) and parses it with the commands added so
+    // far. On a fault it prints one line to `err`, the file and what is wrong, and returns nothing: the
+    // runner then ends with exit code 2.
+    std::optional<std::vector<ScriptCommand>> load(const std::filesystem::path& file, std::ostream& err) const;
     // Commands that configure the device before boot (`screen`, `system-language`), taken out of the list.
     static std::vector<ScriptCommand> takeDeviceCommands(std::vector<ScriptCommand>& commands);
 

@@ -3,10 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 
 #include "platform/app/failure_policy.hpp"
 #include "platform/app/replay_run.hpp"
@@ -197,13 +195,6 @@ class FramePacer {
 
 int runWindowScript(const Application& app, const CommandLine& options, World& world, RenderStage& stage,
                     const std::function<void(World&)>& playFrame) {
-    std::ifstream file(options.script, std::ios::binary);
-    if (!file) {
-        std::cerr << "wordhold: cannot read script " << options.script << '\n';
-        return 2;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
     ScriptDriver driver;
     if (app.registerCommands) app.registerCommands(driver);
     // Only in a window: what the player would see now, as a PNG.
@@ -220,13 +211,9 @@ int runWindowScript(const Application& app, const CommandLine& options, World& w
             if (!stage.backend().saveScreenshot(path)) throw CommandFailed("cannot save " + path);
         });
     driver.setFrameStep(playFrame);
-    std::vector<ScriptCommand> commands;
-    try {
-        commands = driver.parse(text.str());
-    } catch (const ScriptError& e) {
-        std::cerr << options.script << ": " << e.what() << '\n';
-        return 2;
-    }
+    auto loaded = driver.load(options.script, std::cerr);
+    if (!loaded) return 2;
+    std::vector<ScriptCommand> commands = std::move(*loaded);
     if (!ScriptDriver::takeDeviceCommands(commands).empty())
         world.log().write("script: screen and system-language are given by the window here; ignored");
     runUntilBootHandsOver(world, playFrame);
