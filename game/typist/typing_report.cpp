@@ -236,15 +236,17 @@ void TypingReport::keepReplays(int boardPlace) {
     }
     // A replay plays in a world of its own and keeps nothing; an unrecorded run has nothing to keep.
     if (!recorder) return;
+    // The recorder said once, when it stopped, that no game keeps a replay any more.
+    const std::optional<std::string> text = recorder->serialise(game);
+    if (!text) return;
     const auto folder = world().options().dataDirectory / "replays";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::string text = serialiseReplay(recorder->replay(game));
     std::vector<std::filesystem::path> targets = {folder / "last.wreplay"};
     if (boardPlace == 1 && mode_ != "daily") targets.push_back(folder / ("best-" + code + ".wreplay"));
     if (mode_ == "daily" && boardPlace != -1) targets.push_back(folder / ("daily-" + code + ".wreplay"));
     for (const auto& target : targets)
-        if (const auto failed = writeFileAtomically(target, text))
+        if (const auto failed = writeFileAtomically(target, *text))
             world().log().write("replays: cannot keep " + target.string() + " (" + *failed + ")");
 }
 

@@ -70,6 +70,15 @@ ReplayFrame frameFrom(const PlainJson& line) {
     return f;
 }
 
+// One line of the file: a frame with input, or a run of `run` idle frames of the same time.
+void appendFrameLine(std::string& out, const ReplayFrame& f, std::size_t run) {
+    if (!f.empty())
+        out += PlainJson::array({f.dt, 1, frameInput(f)}).dump(-1, ' ', false, PlainJson::error_handler_t::replace);
+    else
+        out += (run == 1 ? PlainJson::array({f.dt}) : PlainJson::array({f.dt, run})).dump();
+    out += '\n';
+}
+
 PlainJson headerJson(const ReplayHeader& h) {
     return {{"wordholdReplay", ReplayHeader::FORMAT},
             {"version", h.version},
@@ -97,9 +106,6 @@ ReplayHeader headerFrom(const PlainJson& j) {
     return h;
 }
 
-// A run of an hour in a window is a few megabytes; far more is no replay of this game.
-constexpr std::uintmax_t MAX_REPLAY_BYTES = std::uintmax_t{64} << 20;
-
 std::string readText(const std::filesystem::path& file) { return readDataFile(file, file.string(), MAX_REPLAY_BYTES); }
 
 void snapshotFolder(std::map<std::string, std::string>& files, const std::filesystem::path& folder,
@@ -120,17 +126,11 @@ std::string serialiseReplay(const Replay& replay) {
     std::string out = headerJson(replay.header).dump(-1, ' ', false, PlainJson::error_handler_t::replace) + "\n";
     for (std::size_t i = 0; i < replay.frames.size();) {
         const ReplayFrame& f = replay.frames[i];
-        if (!f.empty()) {
-            out +=
-                PlainJson::array({f.dt, 1, frameInput(f)}).dump(-1, ' ', false, PlainJson::error_handler_t::replace) +
-                "\n";
-            ++i;
-            continue;
-        }
         std::size_t run = 1;
-        while (i + run < replay.frames.size() && replay.frames[i + run].empty() && replay.frames[i + run].dt == f.dt)
+        while (f.empty() && i + run < replay.frames.size() && replay.frames[i + run].empty() &&
+               replay.frames[i + run].dt == f.dt)
             ++run;
-        out += (run == 1 ? PlainJson::array({f.dt}) : PlainJson::array({f.dt, run})).dump() + "\n";
+        appendFrameLine(out, f, run);
         i += run;
     }
     return out;
@@ -187,9 +187,30 @@ std::map<std::string, std::string> snapshotRunFiles(const std::filesystem::path&
     return files;
 }
 
-InputRecorder::InputRecorder(ReplayHeader header) : header_(std::move(header)) {}
+InputRecorder::InputRecorder(ReplayHeader header, std::size_t maxBytes)
+    : header_(std::move(header)), maxBytes_(maxBytes) {}
+
+void InputRecorder::appendLine(const ReplayFrame& f, std::size_t run) {
+    constexpr std::size_t PIECE = std::size_t{1} << 20;
+    if (lines_.empty() || lines_.back().size() + 256 > PIECE) {
+        lines_.emplace_back();
+        lines_.back().reserve(PIECE);
+    }
+    const std::size_t before = lines_.back().size();
+    appendFrameLine(lines_.back(), f, run);
+    linesBytes_ += lines_.back().size() - before;
+}
+
+void InputRecorder::closeIdleRun() {
+    if (idleRun_ == 0) return;
+    ReplayFrame idle;
+    idle.dt = idleDt_;
+    appendLine(idle, idleRun_);
+    idleRun_ = 0;
+}
 
 void InputRecorder::beforeFrame(World& world, float& unscaledDelta, InputQueue& pending) {
+    if (stopped_) return;
     const Screen& s = world.screen();
     const ReplayFrame::ScreenSize screen{s.width(), s.height(), s.dpi()};
     ReplayFrame f;
@@ -198,6 +219,7 @@ void InputRecorder::beforeFrame(World& world, float& unscaledDelta, InputQueue& 
         // The screen the run started on; later frames note only changes.
         header_.screen = screen;
         started_ = true;
+        headerBytes_ = headerJson(header_).dump(-1, ' ', false, PlainJson::error_handler_t::replace).size() + 1;
     } else if (!(screen == lastScreen_)) {
         f.screen = screen;
     }
@@ -207,13 +229,47 @@ void InputRecorder::beforeFrame(World& world, float& unscaledDelta, InputQueue& 
     f.pointers = pending.pointers();
     f.background = background_;
     background_ = false;
-    frames_.push_back(std::move(f));
+    ++frames_;
+    if (f.empty() && idleRun_ > 0 && f.dt == idleDt_) {
+        ++idleRun_;
+        return;
+    }
+    closeIdleRun();
+    if (f.empty()) {
+        idleDt_ = f.dt;
+        idleRun_ = 1;
+    } else {
+        appendLine(f, 1);
+    }
+    if (headerBytes_ + linesBytes_ > maxBytes_) {
+        // A file the game would refuse to read is no replay; and a replay that stops early would end a
+        // later game somewhere else than where it ended.
+        stopped_ = true;
+        lines_ = {};
+        linesBytes_ = 0;
+        idleRun_ = 0;
+        const std::string size =
+            maxBytes_ >= (1 << 20) ? std::to_string(maxBytes_ >> 20) + " MiB" : std::to_string(maxBytes_) + " bytes";
+        world.log().write("replay: after " + std::to_string(frames_) + " frames this run's input is more than a " +
+                          size + " replay may hold; it is no longer kept, and no game keeps a replay until the " +
+                          "game is started again");
+    }
 }
 
-Replay InputRecorder::replay(const nlohmann::json& game) const {
-    Replay r{header_, frames_};
-    r.header.game = game;
-    return r;
+std::optional<std::string> InputRecorder::serialise(const nlohmann::json& game) const {
+    if (stopped_) return std::nullopt;
+    ReplayHeader header = header_;
+    header.game = game;
+    std::string out = headerJson(header).dump(-1, ' ', false, PlainJson::error_handler_t::replace) + "\n";
+    out.reserve(out.size() + linesBytes_ + 32);
+    for (const std::string& piece : lines_) out += piece;
+    if (idleRun_ > 0) {
+        ReplayFrame idle;
+        idle.dt = idleDt_;
+        appendFrameLine(out, idle, idleRun_);
+    }
+    if (out.size() > maxBytes_) return std::nullopt;
+    return out;
 }
 
 void ReplayPlayer::beforeFrame(World& world, float& unscaledDelta, InputQueue& pending) {

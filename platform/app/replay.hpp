@@ -56,6 +56,10 @@ struct Replay {
     std::vector<ReplayFrame> frames;
 };
 
+// The largest replay file the game reads back. A run of an hour in a window is a few megabytes; far more
+// is no replay of this game.
+constexpr std::size_t MAX_REPLAY_BYTES = std::size_t{64} << 20;
+
 // The file: the header as one JSON line, then one line per frame, runs of identical empty frames folded
 // into one line.
 std::string serialiseReplay(const Replay& replay);
@@ -71,24 +75,43 @@ std::map<std::string, std::string> snapshotRunFiles(const std::filesystem::path&
                                                     const std::filesystem::path& wordsDirectory,
                                                     const std::filesystem::path& ghostFile);
 
-// Keeps every frame's input from the first frame on. It never changes the input.
+// Keeps every frame's input from the first frame on, as the lines of a replay file: a long run costs the
+// memory its file would take, not a frame's worth for every frame. Once the file would be larger than a
+// replay may be, it stops, says so once in the log, and has no replay to give for the rest of the run. It
+// never changes the input.
 class InputRecorder : public InputTap {
   public:
-    explicit InputRecorder(ReplayHeader header);
+    explicit InputRecorder(ReplayHeader header, std::size_t maxBytes = MAX_REPLAY_BYTES);
     void beforeFrame(World& world, float& unscaledDelta, InputQueue& pending) override;
 
-    // The run so far, with `game` as the header's game part.
-    Replay replay(const nlohmann::json& game) const;
-    std::size_t frameCount() const { return frames_.size(); }
+    // The run so far as a replay file, with `game` as the header's game part; nothing once the recording
+    // has stopped.
+    std::optional<std::string> serialise(const nlohmann::json& game) const;
+    std::size_t frameCount() const { return frames_; }
+    // What the frames' lines take so far, in bytes.
+    std::size_t recordedBytes() const { return linesBytes_; }
+    bool stopped() const { return stopped_; }
     // The runner told the game it went to the background: the next frame carries it.
     void noteBackground() { background_ = true; }
 
   private:
+    void closeIdleRun();
+    void appendLine(const ReplayFrame& f, std::size_t run);
+
     bool background_ = false;
     ReplayHeader header_;
-    std::vector<ReplayFrame> frames_;
+    std::size_t maxBytes_;
+    std::size_t headerBytes_ = 0;
+    // The frames' lines so far, but for the run of idle frames still open, in pieces of a fixed size: one
+    // string would take twice its length while it grows.
+    std::vector<std::string> lines_;
+    std::size_t linesBytes_ = 0;
+    float idleDt_ = 0;
+    std::size_t idleRun_ = 0;
+    std::size_t frames_ = 0;
     ReplayFrame::ScreenSize lastScreen_;
     bool started_ = false;
+    bool stopped_ = false;
 };
 
 // Replaces every frame's input and frame time with the recorded ones until the frames run out; the

@@ -70,7 +70,9 @@ void startReplay(World& world, ReplaySetup& setup, std::function<void(World&)> o
 std::optional<std::string> writeRecording(World& world, const std::filesystem::path& file) {
     auto* recorder = dynamic_cast<InputRecorder*>(world.inputTap());
     if (!recorder) return "this run was not recorded";
-    return writeFileAtomically(file, serialiseReplay(recorder->replay(nlohmann::json::object())));
+    const std::optional<std::string> text = recorder->serialise(nlohmann::json::object());
+    if (!text) return "this run's input was more than a replay may hold";
+    return writeFileAtomically(file, *text);
 }
 
 std::optional<std::string> refuseGhost(const Application& app, const CommandLine& options, const std::string& today) {
