@@ -7,6 +7,9 @@ namespace wh {
 VoiceId NullAudioBackend::play(AudioClip& clip, const VoiceRequest& request) {
     // As with the mixer, a new music stream cuts off the old one.
     if (clip.streamed) std::erase_if(voices_, [](const Voice& v) { return v.streamed; });
+    // The older half goes at once, so that keeping the latest costs no more per play than keeping all.
+    if (played_.size() >= 2 * KEPT_PLAYS)
+        played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(KEPT_PLAYS));
     played_.push_back({clip.path, request.source, request.oneShot});
     Voice v;
     v.id = nextId_++;

@@ -9,8 +9,9 @@
 namespace wh {
 
 // The silent backend of headless runs and machines without a sound device. It keeps the same state a
-// mixer would (which voices sound, at what volume, until their clip's length has passed) and records every
-// play, so tests and scripts can ask what was heard.
+// mixer would (which voices sound, at what volume, until their clip's length has passed) and records the
+// latest plays, so tests and scripts can ask what was heard. Only the latest: a player without a sound
+// device plays on this backend for hours.
 class NullAudioBackend : public AudioBackend {
   public:
     struct Played {
@@ -36,7 +37,8 @@ class NullAudioBackend : public AudioBackend {
     void setVolume(VoiceId voice, float volume) override;
     void advance(float unscaledDelta) override;
 
-    // Every play since the start (or the last clearPlayed), oldest first.
+    // At least the last KEPT_PLAYS plays since the start (or the last clearPlayed), oldest first.
+    static constexpr std::size_t KEPT_PLAYS = 4096;
     const std::vector<Played>& played() const { return played_; }
     int playCount(std::string_view clip) const;
     void clearPlayed() { played_.clear(); }

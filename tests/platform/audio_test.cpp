@@ -264,3 +264,27 @@ TEST(AudioDevice, MixerPlaysMutesAndStopsOnTheDummyDevice) {
 }
 
 }  // namespace
+
+// Hours without a sound device play on the silent backend: it keeps the latest plays, not all of them.
+TEST(SilentAudio, KeepsOnlyTheLatestPlays) {
+    NullAudioBackend backend;
+    const std::size_t total = 3 * NullAudioBackend::KEPT_PLAYS + 17;
+    for (std::size_t i = 0; i < total; ++i) {
+        AudioClip clip;
+        clip.path = "sounds/" + std::to_string(i);
+        VoiceRequest request;
+        request.source = "Source";
+        request.oneShot = true;
+        backend.play(clip, request);
+        backend.advance(1.0f);  // each is over at once: the voices do not pile up either
+    }
+    ASSERT_GE(backend.played().size(), NullAudioBackend::KEPT_PLAYS);
+    EXPECT_LT(backend.played().size(), 2 * NullAudioBackend::KEPT_PLAYS);
+    EXPECT_TRUE(backend.voices().empty());
+    // The latest, oldest first and none missing.
+    const std::size_t first = total - backend.played().size();
+    for (std::size_t i = 0; i < backend.played().size(); ++i)
+        ASSERT_EQ(backend.played()[i].clip, "sounds/" + std::to_string(first + i)) << i;
+    EXPECT_EQ(backend.playCount("sounds/" + std::to_string(total - 1)), 1);
+    EXPECT_EQ(backend.playCount("sounds/0"), 0);
+}
