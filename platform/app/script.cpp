@@ -7,6 +7,7 @@
 
 #include "platform/app/dump.hpp"
 #include "platform/app/failure_policy.hpp"
+#include "platform/app/replay.hpp"
 #include "platform/core/fields.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
@@ -477,6 +478,18 @@ void ScriptDriver::addBuiltins() {
             if (!comparer.equal())
                 throw ExpectationFailed(c.args[0] + " " + c.args[1] + " is " + actual[field].dump() + ", expected " +
                                         c.args[2]);
+        });
+    // What the run's input recording holds so far, as one JSON line: a long run's memory is mostly this.
+    addCommand(
+        "recording", [](const ScriptCommand& c) { expectArgs(c, 0, 0, "recording"); },
+        [](RunState& s, const ScriptCommand&) {
+            const auto* recorder = dynamic_cast<const InputRecorder*>(s.world.inputTap());
+            if (!recorder) throw CommandFailed("this run is not recorded");
+            s.out << Json{{"recordedFrames", recorder->frameCount()},
+                          {"recordedBytes", recorder->recordedBytes()},
+                          {"recordingStopped", recorder->stopped()}}
+                         .dump()
+                  << '\n';
         });
     addCommand(
         "log", [](const ScriptCommand& c) { expectArgs(c, 0, 0, "log"); },
