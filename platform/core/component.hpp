@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/ref.hpp"
+#include "platform/core/scene_revision.hpp"
 
 namespace wh {
 
@@ -19,8 +20,8 @@ struct ComponentType;
 // get no hooks; an object created inactive is awakened when it is first activated.
 class Component : public Tracked {
   public:
-    Component() = default;
-    ~Component() override = default;
+    Component() { SceneRevision::structureChanged(); }
+    ~Component() override { SceneRevision::structureChanged(); }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

@@ -7,9 +7,12 @@
 
 namespace wh {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), transform_(*this), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name) : world_(&world), transform_(*this), name_(std::move(name)) {
+    SceneRevision::structureChanged();
+}
 
 GameObject::~GameObject() {
+    SceneRevision::structureChanged();
     // Children are freed by the world on their own; only the hierarchy links are dropped here.
     transform_.detachFromParent();
     for (Transform* c : transform_.children_) c->parent_ = nullptr;
@@ -27,6 +30,7 @@ void GameObject::setLayer(int layer) {
 void GameObject::setActive(bool active) {
     if (active == activeSelf_) return;
     activeSelf_ = active;
+    SceneRevision::structureChanged();
     if (!registered_) return;
     const GameObject* parent = parentObject();
     refreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
@@ -43,6 +47,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        SceneRevision::structureChanged();
         if (now)
             world_->activateComponents(*this);
         else
@@ -68,6 +73,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     c->owner_ = this;
     c->type_ = &world_->registry().typeOf(*c);
     components_.push_back(std::move(component));
+    SceneRevision::structureChanged();
     if (registered_) {
         world_->registerComponent(c);
         if (activeInHierarchy_) {
@@ -98,6 +104,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeIn
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    SceneRevision::structureChanged();
     if (owner_->registered_) owner_->world().componentEnabledChanged(*this);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/scene_revision.hpp"
+
 namespace wh {
 
 // The window's drawable area in pixels and the display's density. The version changes on every resize,
@@ -19,6 +21,7 @@ class Screen {
         height_ = height;
         dpi_ = dpi;
         ++version_;
+        SceneRevision::structureChanged();
     }
 
   private:

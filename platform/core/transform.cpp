@@ -23,12 +23,16 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-void Transform::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    SceneRevision::moved();
+}
 
 float Transform::rotationZ() const { return parent_ ? parent_->rotationZ() + localEuler_.z : localEuler_.z; }
 
 void Transform::setRotationZ(float worldDegrees) {
     localEuler_.z = parent_ ? worldDegrees - parent_->rotationZ() : worldDegrees;
+    SceneRevision::moved();
 }
 
 Vec3 Transform::eulerAngles() const { return {localEuler_.x, localEuler_.y, normaliseDegrees(rotationZ())}; }
@@ -36,6 +40,7 @@ Vec3 Transform::eulerAngles() const { return {localEuler_.x, localEuler_.y, norm
 void Transform::setEulerAngles(Vec3 worldDegrees) {
     localEuler_.x = worldDegrees.x;
     localEuler_.y = worldDegrees.y;
+    SceneRevision::moved();
     setRotationZ(worldDegrees.z);
 }
 
@@ -68,10 +73,12 @@ void Transform::rotate(Vec3 eulerDegrees) {
     localEuler_.x += eulerDegrees.x;
     localEuler_.y += eulerDegrees.y;
     localEuler_.z += eulerDegrees.z;
+    SceneRevision::moved();
 }
 
 void Transform::detachFromParent() {
     if (!parent_) return;
+    SceneRevision::structureChanged();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -84,6 +91,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const float worldRot = rotationZ();
     const Vec3 worldScale = lossyScale();
     detachFromParent();
+    SceneRevision::structureChanged();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
@@ -92,6 +100,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         const Vec3 p = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float v, float s) { return s == 0 ? v : v / s; };
         localScale_ = {safeDiv(worldScale.x, p.x), safeDiv(worldScale.y, p.y), safeDiv(worldScale.z, p.z)};
+        SceneRevision::moved();
     }
     owner_->hierarchyChanged();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/core/scene_revision.hpp"
 
 namespace wh {
 
@@ -23,13 +24,25 @@ class Transform {
     GameObject& gameObject() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        SceneRevision::moved();
+    }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void setLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        SceneRevision::moved();
+    }
     float localRotationZ() const { return localEuler_.z; }
-    void setLocalRotationZ(float degrees) { localEuler_.z = degrees; }
+    void setLocalRotationZ(float degrees) {
+        localEuler_.z = degrees;
+        SceneRevision::moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        SceneRevision::moved();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);

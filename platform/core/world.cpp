@@ -151,6 +151,7 @@ GameObject* World::createObject(std::string name, Transform* parent) {
 void World::registerObject(GameObject* object, std::vector<GameObject*>* awaken) {
     object->registered_ = true;
     object->sequence_ = nextSequence_++;
+    SceneRevision::structureChanged();
     const GameObject* parent = object->parentObject();
     object->activeInHierarchy_ = object->activeSelf_ && (!parent || parent->activeInHierarchy_);
     for (const auto& c : object->components_) registerComponent(c.get());
@@ -276,6 +277,7 @@ GameObject* World::instantiateAt(const Prefab& prefab, Transform* parent, const 
 void World::destroy(GameObject* object) {
     if (!object || object->destroyRequested_) return;
     object->destroyRequested_ = true;
+    SceneRevision::structureChanged();
     doomedObjects_.push_back(object);
     for (Transform* c : object->transform().children()) destroy(&c->gameObject());
 }
@@ -283,6 +285,7 @@ void World::destroy(GameObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyRequested_) return;
     component->destroyRequested_ = true;
+    SceneRevision::structureChanged();
     doomedComponents_.push_back(component);
 }
 

@@ -21,6 +21,10 @@ void RecordingBackend::pushClip(const RectF& rect) { current_.pushClip(rect); }
 
 void RecordingBackend::popClip() { current_.popClip(); }
 
+bool RecordingBackend::showsLastFrame() const {
+    return shownValid_ && last_.begun() && last_.signature() == shownSignature_ && last_.outputSize() == outputSize();
+}
+
 void RecordingBackend::endFrame() {
     // A frame nobody began (no render stage ran) is an empty one on a black screen.
     if (!current_.begun()) current_.begin(Color{0, 0, 0, 1}, outputSize());

@@ -18,6 +18,8 @@ class RecordingBackend : public RenderBackend {
     void popClip() override;
     void endFrame() override;
     void invalidate() override { shownValid_ = false; }
+    bool showsLastFrame() const override;
+    void skipFrame() override { ++stats_.skippedFrames; }
     const RenderStats& stats() const override { return stats_; }
 
     // The last frame that ended (drawn or skipped), as it was submitted.

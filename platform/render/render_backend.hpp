@@ -74,6 +74,10 @@ class RenderBackend {
     virtual void endFrame() = 0;  // presents, unless the frame looks exactly like the last one shown
     // The next frame is drawn even if nothing changed (the window was uncovered or its contents lost).
     virtual void invalidate() {}
+    // What is on the output is the last frame presented, at the output's present size: a frame that would
+    // draw the same may be skipped (skipFrame() instead of beginFrame() ... endFrame()).
+    virtual bool showsLastFrame() const { return false; }
+    virtual void skipFrame() {}
     virtual bool saveScreenshot(const std::filesystem::path& png) = 0;
     virtual const RenderStats& stats() const = 0;
 };

@@ -35,7 +35,15 @@ void RenderStage::collect(GameObject& object) {
 }
 
 void RenderStage::render(World& world) {
+    still_ = false;
     if (!drawing_) return;
+    // The watch hears of every frame, so that its digests always describe the last frame drawn; the backend
+    // may need the frame whatever the scene did (its window lost its contents, or its output changed size).
+    const bool unchanged = watch_.unchanged(world);
+    if (unchanged && backend_->showsLastFrame()) {
+        still_ = true;
+        return;
+    }
     sprites_.clear();
     texts_.clear();
     nextIndex_ = 0;
@@ -56,7 +64,11 @@ void RenderStage::render(World& world) {
 }
 
 void RenderStage::endFrame(World& /*world*/) {
-    if (drawing_) backend_->endFrame();
+    if (!drawing_) return;
+    if (still_)
+        backend_->skipFrame();
+    else
+        backend_->endFrame();
 }
 
 }  // namespace wh

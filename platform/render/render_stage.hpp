@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/frame_stage.hpp"
+#include "platform/render/picture_watch.hpp"
 #include "platform/render/render_backend.hpp"
 #include "platform/render/rich_text.hpp"
 
@@ -17,7 +18,9 @@ class GameObject;
 // Draws the world through the main camera: the clear colour, then every active SpriteRenderer by sorting
 // order and scene order, then every TextWorld the same way. The canvases draw through the same backend in
 // the UI stage's render(), which comes after this one; the frame is presented at the end of the frame,
-// after every stage rendered, and only when it differs from the last one shown.
+// after every stage rendered, and only when it differs from the last one shown. A frame that the picture
+// watch knows to be still is not even built: neither the world nor the canvases are walked, and the
+// backend is told only that the frame was skipped.
 class RenderStage : public FrameStage {
   public:
     explicit RenderStage(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
@@ -30,6 +33,8 @@ class RenderStage : public FrameStage {
     // walked for drawing, and the backend hears of no frame. Tests that read what was drawn leave it on.
     void setDrawing(bool drawing) { drawing_ = drawing; }
     bool drawing() const { return drawing_; }
+    // This frame shows what the last one drawn showed, and is neither built nor presented.
+    bool frameStill() const { return still_; }
 
     void render(World& world) override;
     void endFrame(World& world) override;
@@ -53,6 +58,8 @@ class RenderStage : public FrameStage {
     std::uint32_t nextIndex_ = 0;
     Camera* camera_ = nullptr;  // this frame's
     bool drawing_ = true;
+    bool still_ = false;
+    PictureWatch watch_;
 };
 
 }  // namespace wh

@@ -138,7 +138,7 @@ std::optional<Vec2> UiStage::screenPointOf(World&, GameObject& object) {
 
 void UiStage::render(World& world) {
     auto* stage = world.stage<RenderStage>();
-    if (!stage || !stage->drawing()) return;
+    if (!stage || !stage->drawing() || stage->frameStill()) return;
     renderer_.draw(stage->backend(), canvases(world));
 }
 
