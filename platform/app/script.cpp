@@ -339,11 +339,9 @@ void ScriptDriver::addBuiltins() {
             };
             double sum = 0;
             for (const double ms : costs) sum += ms;
-            s.out << Json{{"frames", costs.size()},
-                          {"meanMs", sum / static_cast<double>(costs.size())},
-                          {"medianMs", at(0.5)},
-                          {"p95Ms", at(0.95)},
-                          {"maxMs", costs.back()}}
+            s.out << Json{{"frames", costs.size()}, {"meanMs", sum / static_cast<double>(costs.size())},
+                          {"medianMs", at(0.5)},    {"p95Ms", at(0.95)},
+                          {"p99Ms", at(0.99)},      {"maxMs", costs.back()}}
                          .dump()
                   << '\n';
         },
