@@ -115,7 +115,25 @@ bool SdlRenderBackend::hidesEverything(const DrawCommand& c) {
     const Vec2 out = outputSize();
     const float left = d.centre.x - d.pivot.x * d.size.x, top = d.centre.y - d.pivot.y * d.size.y;
     if (left > 0 || top > 0 || left + d.size.x < out.x || top + d.size.y < out.y) return false;
-    return sprites_->get(*c.sprite, d.size, d.tint).opaque;
+    SdlSpriteCache::PixelRect part;
+    return sprites_->get(*c.sprite, d.size, d.tint, shownPart(d, part)).opaque;
+}
+
+const SdlSpriteCache::PixelRect* SdlRenderBackend::shownPart(const SpriteDraw& d,
+                                                             SdlSpriteCache::PixelRect& part) const {
+    if (sprites_->mode() != SdlSpriteCache::Mode::ExactSizes || d.rotation != 0 || d.flipX || d.flipY ||
+        d.source.x != 0 || d.source.y != 0 || d.source.w != 1 || d.source.h != 1)
+        return nullptr;
+    // Placed as an exact raster is drawn: on whole pixels.
+    const SdlSpriteCache::PixelRect whole = SdlSpriteCache::exactRect(d.size);
+    const Vec2 out = outputSize();
+    const auto left = static_cast<int>(std::round(d.centre.x - d.pivot.x * d.size.x));
+    const auto top = static_cast<int>(std::round(d.centre.y - d.pivot.y * d.size.y));
+    const int x0 = std::clamp(-left, 0, whole.w), y0 = std::clamp(-top, 0, whole.h);
+    const int x1 = std::clamp(static_cast<int>(out.x) - left, x0, whole.w);
+    const int y1 = std::clamp(static_cast<int>(out.y) - top, y0, whole.h);
+    part = {x0, y0, x1 - x0, y1 - y0};
+    return &part;
 }
 
 void SdlRenderBackend::execute(const DrawList& frame) {
@@ -165,7 +183,9 @@ void SdlRenderBackend::drawSpriteNow(const DrawCommand& c) {
     if (d.tint.a <= 0 || d.size.x <= 0 || d.size.y <= 0) return;
     const RectF src = d.source;
     if (src.w <= 0 || src.h <= 0) return;
-    const SdlSpriteCache::Found art = sprites_->get(*c.sprite, {d.size.x / src.w, d.size.y / src.h}, d.tint);
+    SdlSpriteCache::PixelRect part;
+    const SdlSpriteCache::Found art =
+        sprites_->get(*c.sprite, {d.size.x / src.w, d.size.y / src.h}, d.tint, shownPart(d, part));
     if (!art.texture) return;
     const auto w = static_cast<float>(art.width), h = static_cast<float>(art.height);
     const SDL_Rect srcRect{static_cast<int>(std::lround(src.x * w)), static_cast<int>(std::lround(src.y * h)),
@@ -176,8 +196,9 @@ void SdlRenderBackend::drawSpriteNow(const DrawCommand& c) {
     const bool upright = d.rotation == 0;
     if (art.exact && upright) {
         // Drawn at its own size on whole pixels, the software renderer blits without resampling.
-        dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(whole ? art.width : srcRect.w),
-               static_cast<float>(whole ? art.height : srcRect.h)};
+        // A raster made only in part (the part on screen) starts that far into the art.
+        dst = {std::round(dst.x) + static_cast<float>(art.offsetX), std::round(dst.y) + static_cast<float>(art.offsetY),
+               static_cast<float>(whole ? art.width : srcRect.w), static_cast<float>(whole ? art.height : srcRect.h)};
     }
     const SDL_FPoint pivot{d.pivot.x * dst.w, d.pivot.y * dst.h};
     const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);

@@ -48,6 +48,9 @@ class SdlRenderBackend : public RecordingBackend {
     void drawSpriteNow(const DrawCommand& c);
     // The command draws opaque art over the whole output.
     bool hidesEverything(const DrawCommand& c);
+    // The part of the draw's exact raster that lies on the output, for the sprite cache; null where the cache
+    // cannot make a part (turned, flipped or cut art, or a GPU renderer).
+    const SdlSpriteCache::PixelRect* shownPart(const SpriteDraw& d, SdlSpriteCache::PixelRect& part) const;
     void drawTextNow(const TextDraw& d);
     void applyClip();
 

@@ -73,7 +73,7 @@ SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, i
     std::string resized;
     const std::string_view svg(reinterpret_cast<const char*>(art.bytes.data()), art.bytes.size());
     if (sprite.vector && sprite.stretches && sprite.uniform != SvgUniformity::No)
-        return decodeStrip(sprite, art, svg, width, height, content);
+        return decodeStrip(sprite, art, width, height, content);
     if (sprite.vector && sprite.stretches) resized = svgResized(svg, width, height);
     SDL_RWops* rw = resized.empty() ? SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()))
                                     : SDL_RWFromConstMem(resized.data(), static_cast<int>(resized.size()));
@@ -110,37 +110,51 @@ SDL_Surface* SdlSpriteCache::decode(const Sprite& sprite, Art& art, int width, i
     return surface;
 }
 
-// Art that is the same in every column (or row) is rasterised one pixel thick and the strip copied across.
-SDL_Surface* SdlSpriteCache::decodeStrip(const Sprite& sprite, Art& art, std::string_view svg, int width, int height,
-                                         SDL_Rect* content) {
+// Art that is the same in every column (or row) is rasterised one pixel thick: the strip of a width x height
+// picture, 1 x height or width x 1.
+SDL_Surface* SdlSpriteCache::rasteriseStrip(const Sprite& sprite, Art& art, int width, int height) {
+    const std::string_view svg(reinterpret_cast<const char*>(art.bytes.data()), art.bytes.size());
     const bool columns = sprite.uniform == SvgUniformity::AlongX;
-    const std::string resized = svgResized(svg, columns ? 1 : width, columns ? height : 1);
+    const int w = columns ? 1 : width, h = columns ? height : 1;
+    const std::string resized = svgResized(svg, w, h);
     SDL_RWops* rw = resized.empty() ? nullptr : SDL_RWFromConstMem(resized.data(), static_cast<int>(resized.size()));
-    SDL_Surface* strip = rw ? IMG_LoadSizedSVG_RW(rw, columns ? 1 : width, columns ? height : 1) : nullptr;
+    SDL_Surface* strip = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
-    SDL_Surface* whole = nullptr;
-    if (strip && strip->format->BytesPerPixel == 4 && strip->w == (columns ? 1 : width) &&
-        strip->h == (columns ? height : 1))
-        whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, strip->format->format);
-    if (!whole) {
+    if (!strip || strip->format->BytesPerPixel != 4 || strip->w != w || strip->h != h) {
         if (log_) log_("cannot rasterise " + sprite.file.string() + ": " + IMG_GetError());
         if (strip) SDL_FreeSurface(strip);
         art.failed = true;
         return nullptr;
     }
-    stats_.spritePixelsRasterised += static_cast<std::uint64_t>(strip->w) * static_cast<std::uint64_t>(strip->h);
+    stats_.spritePixelsRasterised += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
+    return strip;
+}
+
+namespace {
+
+// Row y of a width-pixel picture of which `strip` is the one-pixel-thick strip.
+void stripRow(const SDL_Surface* strip, int y, int width, Uint32* row) {
     const auto* from = static_cast<const Uint8*>(strip->pixels);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(whole->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * whole->pitch);
-        if (columns) {
-            std::fill_n(row, width,
-                        *reinterpret_cast<const Uint32*>(from + static_cast<std::ptrdiff_t>(y) * strip->pitch));
-        } else {
-            std::memcpy(row, from, static_cast<std::size_t>(width) * 4);
-        }
+    if (strip->w == 1 && width > 1) {
+        std::fill_n(row, width, *reinterpret_cast<const Uint32*>(from + static_cast<std::ptrdiff_t>(y) * strip->pitch));
+    } else {
+        std::memcpy(row, from, static_cast<std::size_t>(width) * 4);
     }
+}
+
+}  // namespace
+
+SDL_Surface* SdlSpriteCache::decodeStrip(const Sprite& sprite, Art& art, int width, int height, SDL_Rect* content) {
+    SDL_Surface* strip = rasteriseStrip(sprite, art, width, height);
+    if (!strip) return nullptr;
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, strip->format->format);
+    if (whole)
+        for (int y = 0; y < height; ++y)
+            stripRow(strip, y, width,
+                     reinterpret_cast<Uint32*>(static_cast<Uint8*>(whole->pixels) +
+                                               static_cast<std::ptrdiff_t>(y) * whole->pitch));
     SDL_FreeSurface(strip);
+    if (!whole) art.failed = true;
     if (content) *content = {0, 0, width, height};
     return whole;
 }
@@ -209,6 +223,35 @@ SdlSpriteCache::Found SdlSpriteCache::upload(const Sprite& sprite, Art& art, SDL
     found.width = surface->w;
     found.height = surface->h;
     SDL_FreeSurface(surface);
+    return uploaded(sprite, art, found);
+}
+
+// A strip's picture goes into its texture a row at a time: a sky the size of the screen never exists twice
+// in memory, as a picture and as its texture.
+SdlSpriteCache::Found SdlSpriteCache::uploadStrip(const Sprite& sprite, Art& art, SDL_Surface* strip,
+                                                  const PixelRect& part) {
+    Found found;
+    found.opaque = fullyOpaque(strip);
+    found.width = part.w;
+    found.height = part.h;
+    found.offsetX = part.x;
+    found.offsetY = part.y;
+    found.texture = SDL_CreateTexture(renderer_, strip->format->format, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+    // A row of the whole picture, of which the part's columns are copied.
+    std::vector<Uint32> row(static_cast<std::size_t>(part.x + part.w));
+    for (int y = 0; found.texture && y < part.h; ++y) {
+        if (y == 0 || strip->w == 1) stripRow(strip, part.y + y, part.x + part.w, row.data());
+        const SDL_Rect line{0, y, part.w, 1};
+        if (SDL_UpdateTexture(found.texture, &line, row.data() + part.x, part.w * 4) != 0) {
+            SDL_DestroyTexture(found.texture);
+            found.texture = nullptr;
+        }
+    }
+    SDL_FreeSurface(strip);
+    return uploaded(sprite, art, found);
+}
+
+SdlSpriteCache::Found SdlSpriteCache::uploaded(const Sprite& sprite, Art& art, Found found) {
     if (!found.texture) {
         if (log_) log_("cannot make a texture of " + sprite.file.string() + ": " + SDL_GetError());
         art.failed = true;
@@ -231,11 +274,16 @@ SdlSpriteCache::Raster& SdlSpriteCache::keep(Art& art, Raster raster, std::size_
     return art.rasters.back();
 }
 
-SdlSpriteCache::Found SdlSpriteCache::get(const Sprite& sprite, Vec2 pixels, Color tint) {
+SdlSpriteCache::Found SdlSpriteCache::get(const Sprite& sprite, Vec2 pixels, Color tint, const PixelRect* shown) {
     Art& art = arts_[&sprite];
     if (!load(sprite, art)) return {};
     ++uses_;
-    return mode_ == Mode::ExactSizes ? getExact(sprite, art, pixels, tint) : getBucket(sprite, art, pixels);
+    return mode_ == Mode::ExactSizes ? getExact(sprite, art, pixels, tint, shown) : getBucket(sprite, art, pixels);
+}
+
+SdlSpriteCache::PixelRect SdlSpriteCache::exactRect(Vec2 pixels) {
+    return {0, 0, std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, MAX_SIDE),
+            std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, MAX_SIDE)};
 }
 
 SdlSpriteCache::Found SdlSpriteCache::getBucket(const Sprite& sprite, Art& art, Vec2 pixels) {
@@ -270,9 +318,9 @@ SdlSpriteCache::Found SdlSpriteCache::getBucket(const Sprite& sprite, Art& art, 
     return best->found;
 }
 
-int SdlSpriteCache::streakOf(Art& art, int width, int height, std::uint32_t tint) {
+int SdlSpriteCache::streakOf(Art& art, int width, int height, const PixelRect& part, std::uint32_t tint) {
     auto it = std::find_if(art.candidates.begin(), art.candidates.end(), [&](const Candidate& c) {
-        return c.width == width && c.height == height && c.tint == tint;
+        return c.width == width && c.height == height && c.part == part && c.tint == tint;
     });
     if (it == art.candidates.end()) {
         // A handful of looks are watched at once; the stalest makes way.
@@ -280,7 +328,7 @@ int SdlSpriteCache::streakOf(Art& art, int width, int height, std::uint32_t tint
             art.candidates.erase(
                 std::min_element(art.candidates.begin(), art.candidates.end(),
                                  [](const Candidate& a, const Candidate& b) { return a.lastFrame < b.lastFrame; }));
-        art.candidates.push_back({width, height, tint, 0, 0});
+        art.candidates.push_back({width, height, part, tint, 0, 0});
         it = art.candidates.end() - 1;
     }
     if (it->lastFrame + 1 == frame_) {
@@ -292,58 +340,78 @@ int SdlSpriteCache::streakOf(Art& art, int width, int height, std::uint32_t tint
     return it->streak;
 }
 
-SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, Vec2 pixels, Color tint) {
-    const int w = std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, MAX_SIDE);
-    const int h = std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, MAX_SIDE);
+SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, Vec2 pixels, Color tint,
+                                               const PixelRect* shown) {
+    const PixelRect whole = exactRect(pixels);
+    const int w = whole.w, h = whole.h;
+    // Only strips are made in part: any other art would rasterise with its edges at other sub-pixel places.
+    PixelRect part = whole;
+    if (shown && sprite.vector && sprite.stretches && sprite.uniform != SvgUniformity::No) {
+        const int left = std::clamp(shown->x, 0, w), top = std::clamp(shown->y, 0, h);
+        part = {left, top, std::clamp(shown->x + shown->w, left, w) - left,
+                std::clamp(shown->y + shown->h, top, h) - top};
+        if (part.w <= 0 || part.h <= 0) return {};
+    }
     const std::uint32_t tintKey = packTint(tint);
     Raster* untinted = nullptr;  // this size without a tint, drawn tinted by the renderer
     for (Raster& r : art.rasters) {
-        if (r.width != w || r.height != h) continue;
+        if (r.width != w || r.height != h || !(r.part == part)) continue;
         if (r.tint == tintKey) {
             r.lastUse = uses_;
             return r.found;
         }
         if (r.tint == WHITE) untinted = &r;
     }
-    const int streak = streakOf(art, w, h, tintKey);
-    const long area = static_cast<long>(w) * h;
+    const int streak = streakOf(art, w, h, part, tintKey);
+    const long area = static_cast<long>(part.w) * part.h;
     // Art larger than a whole frame's budget (an oversized sky) gets a frame's budget to itself.
     const bool affordable = area <= budget_ || budget_ == EXACT_PIXELS_PER_FRAME;
     const bool settled = streak >= STABLE_FRAMES && affordable;
-    if (settled) return makeExact(sprite, art, w, h, tintKey);
+    if (settled) return makeExact(sprite, art, w, h, part, tintKey);
     if (untinted) {
         untinted->lastUse = uses_;
         return untinted->found;
     }
     // Until the look settles, the nearest untinted copy, scaled and tinted by the renderer.
+    // (Only a whole raster can stand in for another size.)
     Raster* nearest = nullptr;
     for (Raster& r : art.rasters)
-        if (r.tint == WHITE && (!nearest || std::abs(r.width - w) + std::abs(r.height - h) <
-                                                std::abs(nearest->width - w) + std::abs(nearest->height - h)))
+        if (r.tint == WHITE && part == whole && r.part == PixelRect{0, 0, r.width, r.height} &&
+            (!nearest || std::abs(r.width - w) + std::abs(r.height - h) <
+                             std::abs(nearest->width - w) + std::abs(nearest->height - h)))
             nearest = &r;
-    if (!nearest) return makeExact(sprite, art, w, h, WHITE);
+    if (!nearest) return makeExact(sprite, art, w, h, part, WHITE);
     nearest->lastUse = uses_;
     Found scaled = nearest->found;
     scaled.exact = false;
     return scaled;
 }
 
-SdlSpriteCache::Found SdlSpriteCache::makeExact(const Sprite& sprite, Art& art, int w, int h, std::uint32_t tint) {
-    budget_ -= static_cast<long>(w) * h;
-    std::string key;
-    SDL_Surface* surface = fromDisk(sprite, w, h, tint, key);
-    if (!surface) {
-        surface = exactSurface(sprite, art, w, h, tint);
-        if (!surface) return {};
-        toDisk(key, surface);
-    }
+SdlSpriteCache::Found SdlSpriteCache::makeExact(const Sprite& sprite, Art& art, int w, int h, const PixelRect& part,
+                                                std::uint32_t tint) {
+    budget_ -= static_cast<long>(part.w) * part.h;
     Raster raster;
     raster.width = w;
     raster.height = h;
+    raster.part = part;
     raster.tint = tint;
-    raster.found = upload(sprite, art, surface);
+    if (sprite.vector && sprite.stretches && sprite.uniform != SvgUniformity::No) {
+        SDL_Surface* strip = rasteriseStrip(sprite, art, w, h);
+        if (!strip) return {};
+        if (tint != WHITE) bakeTint(strip, tint);
+        raster.found = uploadStrip(sprite, art, strip, part);
+    } else {
+        std::string key;
+        SDL_Surface* surface = fromDisk(sprite, w, h, tint, key);
+        if (!surface) {
+            surface = exactSurface(sprite, art, w, h, tint);
+            if (!surface) return {};
+            toDisk(key, surface);
+        }
+        raster.found = upload(sprite, art, surface);
+    }
     if (!raster.found.texture) return {};
-    raster.found.exact = raster.found.width == w && raster.found.height == h;
+    raster.found.exact = raster.found.width == part.w && raster.found.height == part.h;
     raster.found.tinted = tint != WHITE;
     raster.lastUse = uses_;
     return keep(art, raster, EXACT_RASTERS_PER_SPRITE).found;

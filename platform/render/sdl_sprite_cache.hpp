@@ -48,10 +48,17 @@ class SdlSpriteCache {
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
+    // A part of a raster, in its pixels.
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+        friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    };
     struct Found {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        int offsetX = 0;  // the texture holds the raster from here (a part of it: see `get`)
+        int offsetY = 0;
         bool exact = false;   // the texture is the size asked for: draw it unscaled
         bool opaque = false;  // every pixel is: unless faded, it may be copied rather than blended
         bool tinted = false;  // the tint asked for is baked in: draw it untinted
@@ -60,7 +67,12 @@ class SdlSpriteCache {
     void beginFrame();
     // A texture of the whole art for drawing it `pixels` large (the whole art, before any source cut) in a
     // tint; no texture when the art cannot be read.
-    Found get(const Sprite& sprite, Vec2 pixels, Color tint);
+    // `shown`, when given, is the part of the exact raster (ExactSizes) that the screen shows: art that is
+    // rasterised as a strip (a sky larger than the screen) is then made only as large as that part, and
+    // the texture holds it from (offsetX, offsetY).
+    Found get(const Sprite& sprite, Vec2 pixels, Color tint, const PixelRect* shown = nullptr);
+    // The size of the raster that ExactSizes makes for drawing art `pixels` large.
+    static PixelRect exactRect(Vec2 pixels);
     Mode mode() const { return mode_; }
 
     // The rasterised longer side for a longer side of `needed` pixels.
@@ -70,12 +82,14 @@ class SdlSpriteCache {
     struct Raster {
         int bucket = 0;             // Buckets
         int width = 0, height = 0;  // ExactSizes: the size asked for
+        PixelRect part;             // ExactSizes: the part of it made
         std::uint32_t tint = 0;     // ExactSizes: the tint baked in, RGBA
         Found found;
         std::uint64_t lastUse = 0;
     };
     struct Candidate {
         int width = 0, height = 0;
+        PixelRect part;
         std::uint32_t tint = 0;
         std::uint64_t lastFrame = 0;
         int streak = 0;
@@ -89,18 +103,20 @@ class SdlSpriteCache {
     };
     bool load(const Sprite& sprite, Art& art);
     Found getBucket(const Sprite& sprite, Art& art, Vec2 pixels);
-    Found getExact(const Sprite& sprite, Art& art, Vec2 pixels, Color tint);
-    Found makeExact(const Sprite& sprite, Art& art, int width, int height, std::uint32_t tint);
+    Found getExact(const Sprite& sprite, Art& art, Vec2 pixels, Color tint, const PixelRect* shown);
+    Found makeExact(const Sprite& sprite, Art& art, int width, int height, const PixelRect& part, std::uint32_t tint);
     SDL_Surface* exactSurface(const Sprite& sprite, Art& art, int width, int height, std::uint32_t tint);
-    int streakOf(Art& art, int width, int height, std::uint32_t tint);
+    int streakOf(Art& art, int width, int height, const PixelRect& part, std::uint32_t tint);
     SDL_Surface* decode(const Sprite& sprite, Art& art, int width, int height, SDL_Rect* content = nullptr);
     // The art at this size and tint as an earlier run kept it; null when it was not kept, or for art that is
     // quicker to make than to read (strips).
     SDL_Surface* fromDisk(const Sprite& sprite, int width, int height, std::uint32_t tint, std::string& key);
     void toDisk(const std::string& key, SDL_Surface* surface);
-    SDL_Surface* decodeStrip(const Sprite& sprite, Art& art, std::string_view svg, int width, int height,
-                             SDL_Rect* content);
+    SDL_Surface* rasteriseStrip(const Sprite& sprite, Art& art, int width, int height);
+    SDL_Surface* decodeStrip(const Sprite& sprite, Art& art, int width, int height, SDL_Rect* content);
     Found upload(const Sprite& sprite, Art& art, SDL_Surface* surface);
+    Found uploadStrip(const Sprite& sprite, Art& art, SDL_Surface* strip, const PixelRect& part);
+    Found uploaded(const Sprite& sprite, Art& art, Found found);
     Raster& keep(Art& art, Raster raster, std::size_t limit);
 
     SDL_Renderer* renderer_;
