@@ -43,6 +43,9 @@ def typist_screens(binary, out_dir, width, height, shape):
         "wait 2", f"dump {line}", shot(out_dir, f"typist-menu-english-{shape}.png"),            # 1
         w, f"dump {line}", shot(out_dir, f"typist-menu-german-{shape}.png"),                     # 2: after →
         w, f"dump {line}",                                                                     # 3: after ←
+        w, "dump BoardCanvas", shot(out_dir, f"typist-board-empty-english-{shape}.png"),        # 3a: the menu's board
+        w, "dump ReportCanvas",                                                                # 3b: closed; report
+        w, "dump ReportCanvas",                                                                # 3c: closed
         "wait 3", "dump Persistent",                                       # 4: practice
         w, "dump Persistent",                                                                  # 5: Escape
         "wait 3", "bot 7 6", "wait 20", f"dump {ghost}", shot(out_dir, f"typist-daily-english-{shape}.png"),  # 6
@@ -66,6 +69,17 @@ def typist_screens(binary, out_dir, width, height, shape):
               "in German the menu says why the German list was refused: " + text)
         g.click(MENU, "Canvas/Menu/LanguageLeft")
         g.report()
+        g.click(MENU, "Canvas/Menu/LeaderboardButton")
+        r = g.report()
+        check(component(r, "BoardCanvas", "Canvas")["enabled"], "the menu's Leaderboard button opens the board")
+        check(label(r, "BoardCanvas/Panel/Empty") == "No game played in this language yet.", "an empty board says so")
+        g.click(MENU, "BoardCanvas/Panel/Close")
+        time.sleep(0.3)
+        g.click(MENU, "Canvas/Menu/ReportButton")
+        r = g.report()
+        check(component(r, "ReportCanvas", "Canvas")["enabled"], "the menu's Report button opens the report")
+        g.click(MENU, "ReportCanvas/Panel/Close")
+        check(not component(g.report(), "ReportCanvas", "Canvas")["enabled"], "OK closes the menu's report")
         g.click(MENU, "Canvas/Menu/PracticeButton")
         r = g.report()
         check(r["scene"] == "Game", "practice opens a game")
@@ -148,6 +162,13 @@ def replay_in_window(binary, out_dir):
         finally:
             if r.process.poll() is None:
                 r.process.kill()
+        # An ordinary game is no ghost to race: the game says so and does not start.
+        refused = subprocess.run([binary, "--window", "640x480", "--ghost", recording, "--screenshot",
+                                  os.path.join(root, "never.png"), "--frames", "2"],
+                                 capture_output=True, text=True, timeout=30,
+                                 env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        check(refused.returncode == 2 and "not a replay of a daily game" in refused.stderr,
+              f"--ghost refuses a replay of an ordinary game: {refused.returncode} {refused.stderr!r}")
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
