@@ -1,6 +1,9 @@
 #include "platform/app/window_runner.hpp"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -38,6 +41,7 @@ namespace wh {
 namespace {
 
 constexpr float SCREENSHOT_FRAME_TIME = 1.0f / 60.0f;
+constexpr int MMAP_THRESHOLD_BYTES = 128 * 1024;  // glibc's own starting value
 constexpr int FALLBACK_REFRESH_RATE = 60;
 constexpr float FALLBACK_DPI = 96;
 // With working vsync a present already waited; only a present that came back this early (a driver that
@@ -224,6 +228,12 @@ int runWindowScript(const Application& app, const CommandLine& options, World& w
 }  // namespace
 
 int runWindowed(const Application& app, const CommandLine& given, const std::filesystem::path& executable) {
+#ifdef __GLIBC__
+    // Rasters and text textures are large blocks made and freed as screens change. By default glibc raises
+    // its threshold for mapping blocks of their own each time one is freed, after which such blocks come
+    // from the heap and their memory stays with the process; a fixed threshold hands it back at once.
+    mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
+#endif
     // A replay plays in a window of the size it was recorded in, with the options it was recorded with.
     std::optional<ReplaySetup> replay;
     if (!given.replay.empty()) {

@@ -87,7 +87,21 @@ Vec2 SdlRenderBackend::measureText(std::string_view text, float pixelSize, bool 
 }
 
 void SdlRenderBackend::present(const DrawList& frame) {
-    sprites_->beginFrame();
+    drawnSprites_.clear();
+    for (const DrawCommand& c : frame.commands()) {
+        if (c.kind != DrawKind::Sprite) continue;
+        const SpriteDraw& d = c.spriteDraw;
+        SdlSpriteCache::Planned& p = drawnSprites_.emplace_back();
+        p.sprite = c.sprite;
+        if (d.source.w <= 0 || d.source.h <= 0) continue;
+        const SdlSpriteCache::PixelRect whole =
+            SdlSpriteCache::exactRect({d.size.x / d.source.w, d.size.y / d.source.h});
+        SdlSpriteCache::PixelRect shown;
+        p.width = whole.w;
+        p.height = whole.h;
+        p.part = SdlSpriteCache::partMade(*c.sprite, whole, shownPart(d, shown));
+    }
+    sprites_->beginFrame(drawnSprites_);
     execute(frame);
     SDL_RenderPresent(renderer_);
 }

@@ -60,7 +60,8 @@ class SdlRenderBackend : public RecordingBackend {
     std::unique_ptr<SdlSpriteCache> sprites_;
     std::unique_ptr<SdlTextCache> text_;
     std::vector<RectF> clips_;
-    bool clippedAway_ = false;  // the current clip is empty: nothing shows
+    std::vector<SdlSpriteCache::Planned> drawnSprites_;  // kept, so a frame allocates nothing to list them
+    bool clippedAway_ = false;                           // the current clip is empty: nothing shows
 };
 
 class Resources;

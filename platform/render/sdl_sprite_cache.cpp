@@ -40,9 +40,34 @@ SdlSpriteCache::~SdlSpriteCache() {
         for (Raster& r : art.rasters) SDL_DestroyTexture(r.found.texture);
 }
 
-void SdlSpriteCache::beginFrame() {
+void SdlSpriteCache::beginFrame(const std::vector<Planned>& drawn) {
     ++frame_;
     budget_ = EXACT_PIXELS_PER_FRAME;
+    int distinct = 0, carried = 0;
+    for (const Planned& p : drawn) {
+        Art& art = arts_[p.sprite];
+        if (art.drawnFrame == frame_) continue;
+        ++distinct;
+        if (art.drawnFrame + 1 == frame_) ++carried;
+        art.drawnFrame = frame_;
+    }
+    if (distinct == 0 || carried * 2 >= distinct) return;
+    // A new screen: only rasters of the sizes and parts it draws stay (in any tint, for fades).
+    for (auto& [sprite, art] : arts_) {
+        const Sprite* const self = sprite;
+        const bool drawnNow = art.drawnFrame == frame_;
+        const auto unused = [&](const Raster& r) {
+            const bool wanted =
+                drawnNow && (mode_ == Mode::Buckets || std::any_of(drawn.begin(), drawn.end(), [&](const Planned& p) {
+                                 return p.sprite == self && p.width == r.width && p.height == r.height &&
+                                        p.part == r.part;
+                             }));
+            if (!wanted) SDL_DestroyTexture(r.found.texture);
+            return !wanted;
+        };
+        art.rasters.erase(std::remove_if(art.rasters.begin(), art.rasters.end(), unused), art.rasters.end());
+        if (!drawnNow) art.candidates.clear();
+    }
 }
 
 int SdlSpriteCache::bucketFor(float needed) {
@@ -281,6 +306,15 @@ SdlSpriteCache::Found SdlSpriteCache::get(const Sprite& sprite, Vec2 pixels, Col
     return mode_ == Mode::ExactSizes ? getExact(sprite, art, pixels, tint, shown) : getBucket(sprite, art, pixels);
 }
 
+SdlSpriteCache::PixelRect SdlSpriteCache::partMade(const Sprite& sprite, const PixelRect& whole,
+                                                   const PixelRect* shown) {
+    // Only strips are made in part: any other art would rasterise with its edges at other sub-pixel places.
+    if (!shown || !sprite.vector || !sprite.stretches || sprite.uniform == SvgUniformity::No) return whole;
+    const int left = std::clamp(shown->x, 0, whole.w), top = std::clamp(shown->y, 0, whole.h);
+    return {left, top, std::clamp(shown->x + shown->w, left, whole.w) - left,
+            std::clamp(shown->y + shown->h, top, whole.h) - top};
+}
+
 SdlSpriteCache::PixelRect SdlSpriteCache::exactRect(Vec2 pixels) {
     return {0, 0, std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, MAX_SIDE),
             std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, MAX_SIDE)};
@@ -344,14 +378,8 @@ SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, V
                                                const PixelRect* shown) {
     const PixelRect whole = exactRect(pixels);
     const int w = whole.w, h = whole.h;
-    // Only strips are made in part: any other art would rasterise with its edges at other sub-pixel places.
-    PixelRect part = whole;
-    if (shown && sprite.vector && sprite.stretches && sprite.uniform != SvgUniformity::No) {
-        const int left = std::clamp(shown->x, 0, w), top = std::clamp(shown->y, 0, h);
-        part = {left, top, std::clamp(shown->x + shown->w, left, w) - left,
-                std::clamp(shown->y + shown->h, top, h) - top};
-        if (part.w <= 0 || part.h <= 0) return {};
-    }
+    const PixelRect part = partMade(sprite, whole, shown);
+    if (part.w <= 0 || part.h <= 0) return {};
     const std::uint32_t tintKey = packTint(tint);
     Raster* untinted = nullptr;  // this size without a tint, drawn tinted by the renderer
     for (Raster& r : art.rasters) {

@@ -48,11 +48,6 @@ class SdlSpriteCache {
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
-    // A part of a raster, in its pixels.
-    struct PixelRect {
-        int x = 0, y = 0, w = 0, h = 0;
-        friend bool operator==(const PixelRect&, const PixelRect&) = default;
-    };
     struct Found {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -63,8 +58,23 @@ class SdlSpriteCache {
         bool opaque = false;  // every pixel is: unless faded, it may be copied rather than blended
         bool tinted = false;  // the tint asked for is baked in: draw it untinted
     };
-    // Called once per drawn frame: sizes are stable over frames, the budget is per frame.
-    void beginFrame();
+    // A part of a raster, in its pixels.
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+        friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    };
+    // Called once per drawn frame, with the art the frame draws: sizes are stable over frames, the budget is
+    // per frame. A frame that draws mostly art the frame before did not is a new screen (the menu left for
+    // a battle): the rasters of art it does not draw are let go before it makes its own, so the two
+    // screens' art is never held at once.
+    struct Planned {
+        const Sprite* sprite = nullptr;
+        int width = 0, height = 0;  // ExactSizes: the raster's size and the part of it drawn
+        PixelRect part;
+    };
+    void beginFrame(const std::vector<Planned>& drawn = {});
+    // The part of a `whole` raster that is made when `shown` of it is on screen.
+    static PixelRect partMade(const Sprite& sprite, const PixelRect& whole, const PixelRect* shown);
     // A texture of the whole art for drawing it `pixels` large (the whole art, before any source cut) in a
     // tint; no texture when the art cannot be read.
     // `shown`, when given, is the part of the exact raster (ExactSizes) that the screen shows: art that is
@@ -100,6 +110,7 @@ class SdlSpriteCache {
         bool failed = false;
         std::vector<Raster> rasters;
         std::vector<Candidate> candidates;
+        std::uint64_t drawnFrame = 0;
     };
     bool load(const Sprite& sprite, Art& art);
     Found getBucket(const Sprite& sprite, Art& art, Vec2 pixels);
