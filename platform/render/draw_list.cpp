@@ -1,5 +1,6 @@
 #include "platform/render/draw_list.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -91,6 +92,53 @@ void DrawList::pushClip(const RectF& rect) {
 void DrawList::popClip() {
     commands_.emplace_back().kind = DrawKind::PopClip;
     mix(std::uint64_t{static_cast<std::uint8_t>(DrawKind::PopClip)});
+}
+
+bool DrawList::sameCommand(std::size_t i, const DrawList& other, std::size_t j) const {
+    const DrawCommand& a = commands_[i];
+    const DrawCommand& b = other.commands_[j];
+    if (a.kind != b.kind) return false;
+    const auto same = [](const RectF& x, const RectF& y) {
+        return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+    };
+    switch (a.kind) {
+        case DrawKind::Clear:
+            return a.color == b.color;
+        case DrawKind::Sprite: {
+            const SpriteDraw& x = a.spriteDraw;
+            const SpriteDraw& y = b.spriteDraw;
+            return a.sprite == b.sprite && x.centre == y.centre && x.size == y.size && x.pivot == y.pivot &&
+                   x.rotation == y.rotation && x.tint == y.tint && x.flipX == y.flipX && x.flipY == y.flipY &&
+                   same(x.source, y.source);
+        }
+        case DrawKind::Rect:
+            return same(a.rect, b.rect) && a.color == b.color;
+        case DrawKind::Text: {
+            const TextDraw& x = a.text;
+            const TextDraw& y = b.text;
+            return same(x.box, y.box) && x.pixelSize == y.pixelSize && x.color == y.color && x.bold == y.bold &&
+                   x.wrap == y.wrap && x.horizontal == y.horizontal && x.vertical == y.vertical &&
+                   x.rotation == y.rotation && textOf(a) == other.textOf(b);
+        }
+        case DrawKind::PushClip:
+            return same(a.rect, b.rect);
+        case DrawKind::PopClip:
+            return true;
+    }
+    return false;
+}
+
+std::size_t DrawList::sharedStart(const DrawList& other) const {
+    if (!begun_ || !other.begun_ || !(outputSize_ == other.outputSize_)) return 0;
+    std::size_t shared = 0;
+    int depth = 0;
+    const std::size_t n = std::min(commands_.size(), other.commands_.size());
+    for (std::size_t i = 0; i < n && sameCommand(i, other, i); ++i) {
+        if (commands_[i].kind == DrawKind::PushClip) ++depth;
+        if (commands_[i].kind == DrawKind::PopClip) --depth;
+        if (depth == 0) shared = i + 1;
+    }
+    return shared;
 }
 
 void DrawList::reset() {

@@ -50,6 +50,10 @@ class DrawList {
         return d;
     }
     void swap(DrawList& other) noexcept;
+    // Command i of this list draws exactly what command j of the other does (texts by their characters).
+    bool sameCommand(std::size_t i, const DrawList& other, std::size_t j) const;
+    // How many first commands the two lists share, cut back to where no clip is pushed.
+    std::size_t sharedStart(const DrawList& other) const;
     // Empty and not begun, keeping the buffers' capacity.
     void reset();
 

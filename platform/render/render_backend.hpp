@@ -54,6 +54,8 @@ struct RenderStats {
     std::uint64_t spriteRasterisations = 0;
     std::uint64_t spritePixelsRasterised = 0;  // decoded from art files, before any resampling
     std::uint64_t spriteRastersFromDisk = 0;   // art rasterised by an earlier run, read back
+    std::uint64_t layerBuilds = 0;             // still backdrops drawn into a kept texture
+    std::uint64_t layerReuses = 0;             // frames that started from the kept backdrop
 };
 
 // What the world and the canvases are drawn through. The SDL backend rasterises art and text into cached
