@@ -70,12 +70,6 @@ class ContactBook : public b2ContactListener, public b2ContactFilter {
 
   private:
     using Key = std::pair<const Collider2D*, const Collider2D*>;
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            const std::size_t a = std::hash<const void*>{}(k.first);
-            return a ^ (std::hash<const void*>{}(k.second) + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
-        }
-    };
     // A set of pairs in a sorted vector: a steady step inserts and clears the same few pairs every time,
     // and a vector keeps its storage where a node-based set would allocate per insert.
     class KeySet {
@@ -103,6 +97,28 @@ class ContactBook : public b2ContactListener, public b2ContactFilter {
       private:
         std::vector<Key> keys_;
     };
+    // Pairs with a count of steps, sorted, for the same reason.
+    class HeldMap {
+      public:
+        using Entry = std::pair<Key, int>;
+        using iterator = std::vector<Entry>::iterator;
+        iterator begin() { return entries_.begin(); }
+        iterator end() { return entries_.end(); }
+        bool contains(const Key& k) const {
+            const auto at = std::lower_bound(entries_.begin(), entries_.end(), k, before);
+            return at != entries_.end() && at->first == k;
+        }
+        int& operator[](const Key& k) {
+            auto at = std::lower_bound(entries_.begin(), entries_.end(), k, before);
+            if (at == entries_.end() || at->first != k) at = entries_.insert(at, {k, 0});
+            return at->second;
+        }
+        iterator erase(iterator at) { return entries_.erase(at); }
+
+      private:
+        static bool before(const Entry& e, const Key& k) { return e.first < k; }
+        std::vector<Entry> entries_;
+    };
     static Key keyOf(const Collider2D* a, const Collider2D* b) { return a < b ? Key{a, b} : Key{b, a}; }
     bool known(const Key& k) const;
     void report(Collider2D* a, Collider2D* b, const Key& k);
@@ -111,9 +127,9 @@ class ContactBook : public b2ContactListener, public b2ContactFilter {
     bool holding_ = false;
     KeySet touching_;  // Box2D contacts that touch now
     static constexpr int HELD_STEPS = 2;
-    std::unordered_map<Key, int, KeyHash> held_;  // ended by a rebuild: steps left to touch again
-    KeySet overlaps_;                             // the stage's own overlaps after the last step
-    KeySet overlapsNow_;                          // ... being gathered after this one
+    HeldMap held_;        // ended by a rebuild: steps left to touch again
+    KeySet overlaps_;     // the stage's own overlaps after the last step
+    KeySet overlapsNow_;  // ... being gathered after this one
     KeySet begunKeys_;
     std::vector<ColliderPair> begun_;
     std::vector<ColliderPair> taken_;
