@@ -36,7 +36,7 @@ constexpr std::int32_t REPAIR_COMMAND = 1;
 
 void Castle::describe(Fields& f) {
     f.ref("castleBuildings", castleBuildings);
-    f.ref("mortar", mortar);
+    f.requiredRef("mortar", mortar);
     f.prefab("cannonball", cannonball);
     f.value("currentHP", currentHP);
     f.requiredRef("lifeBar", lifeBar);
