@@ -19,13 +19,9 @@ namespace {
 
 Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
-std::vector<unsigned char> readFont(const std::filesystem::path& file) {
-    // Read in one go: a byte-wise stream copy of the two faces was a tenth of the start-up's own work.
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    std::vector<unsigned char> bytes(in ? static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())) : 0);
-    in.seekg(0);
-    if (bytes.empty() || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        throw std::runtime_error("cannot read the font " + file.string());
+FontBytes readFont(const std::filesystem::path& file) {
+    FontBytes bytes = FontBytes::read(file);
+    if (bytes.empty()) throw std::runtime_error("cannot read the font " + file.string());
     return bytes;
 }
 
@@ -118,7 +114,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions opti
     : renderer_(renderer), options_(std::move(options)) {
     if (options_.regularFont.empty())
         throw std::runtime_error("no font to draw text with (DejaVuSans.ttf in resources/fonts or fonts-dejavu-core)");
-    std::vector<unsigned char> bold;
+    FontBytes bold;
     if (!options_.boldFont.empty()) bold = readFont(options_.boldFont);
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

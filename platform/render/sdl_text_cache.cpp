@@ -34,8 +34,8 @@ void appendRaw(std::string& key, std::int32_t value) {
 
 }  // namespace
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::vector<unsigned char> regular, std::vector<unsigned char> bold,
-                           TextCacheLimits limits, RenderStats& stats)
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, FontBytes regular, FontBytes bold, TextCacheLimits limits,
+                           RenderStats& stats)
     : renderer_(renderer), regular_(std::move(regular)), bold_(std::move(bold)), limits_(limits), stats_(stats) {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     TTF_Font* probe = font(PROBE_POINT_SIZE, false);
@@ -63,7 +63,7 @@ TTF_Font* SdlTextCache::font(int pointSize, bool bold) {
         fonts_.clear();
     }
     const bool ownBold = bold && !bold_.empty();
-    const std::vector<unsigned char>& bytes = ownBold ? bold_ : regular_;
+    const FontBytes& bytes = ownBold ? bold_ : regular_;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pointSize) : nullptr;
     if (!f) return nullptr;

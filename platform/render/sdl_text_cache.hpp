@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/font_bytes.hpp"
 #include "platform/render/render_backend.hpp"
 
 struct SDL_Renderer;
@@ -31,8 +32,7 @@ struct TextCacheLimits {
 class SdlTextCache {
   public:
     // `bold` may be empty: the regular face is then emboldened.
-    SdlTextCache(SDL_Renderer* renderer, std::vector<unsigned char> regular, std::vector<unsigned char> bold,
-                 TextCacheLimits limits, RenderStats& stats);
+    SdlTextCache(SDL_Renderer* renderer, FontBytes regular, FontBytes bold, TextCacheLimits limits, RenderStats& stats);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
@@ -67,8 +67,8 @@ class SdlTextCache {
     static void release(Entry& entry);
 
     SDL_Renderer* renderer_;
-    std::vector<unsigned char> regular_;
-    std::vector<unsigned char> bold_;
+    FontBytes regular_;
+    FontBytes bold_;
     TextCacheLimits limits_;
     RenderStats& stats_;
     float lineSkipPerPoint_ = 1.17f;

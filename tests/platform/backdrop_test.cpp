@@ -26,7 +26,7 @@ struct Screen {
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         const FontFiles fonts = findFontFiles(nullptr);
         if (!renderer || fonts.regular.empty()) return;
-        SdlRenderOptions options{fonts.regular, fonts.bold, {}, {}};
+        SdlRenderOptions options{fonts.regular, fonts.bold, {}, {}, {}};
         options.keepBackdrop = keepBackdrop;
         backend = std::make_unique<SdlRenderBackend>(renderer, options);
     }
