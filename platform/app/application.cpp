@@ -22,7 +22,7 @@ std::filesystem::path executablePath(const char* argv0) {
 
 std::filesystem::path findSceneRoot(const std::filesystem::path& executable) {
     const auto dir = executable.parent_path();
-    const std::filesystem::path installed = (dir / ".." / "share" / "wordhold" / "scenes").lexically_normal();
+    std::filesystem::path installed = (dir / ".." / "share" / "wordhold" / "scenes").lexically_normal();
     for (const auto& candidate : {dir / "scenes", installed})
         if (std::filesystem::exists(candidate / "build.json")) return candidate;
     return installed;

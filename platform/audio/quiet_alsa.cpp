@@ -23,9 +23,9 @@ void silenceAlsaMessages() {
     // SDL opens the library by this name when it tries its ALSA driver; opening it first gives this
     // process the same copy, whose handler then stays set. The handle is kept on purpose: closing it would
     // let a later load start with the printing handler again.
-    static void* const library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (!library) return;
-    if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(library, "snd_lib_error_set_handler")))
+    static void* const LIBRARY = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!LIBRARY) return;
+    if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(LIBRARY, "snd_lib_error_set_handler")))
         set(ignoreAlsaMessage);
 }
 

@@ -89,7 +89,7 @@ std::string toNfc(std::string_view utf8) {
     bool ascii = true;
     for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) return std::string(utf8);
-    const std::string valid = sanitiseUtf8(utf8);
+    std::string valid = sanitiseUtf8(utf8);
     utf8proc_uint8_t* composed = nullptr;
     const utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(valid.data()),
                                                  static_cast<utf8proc_ssize_t>(valid.size()), &composed,

@@ -9,7 +9,9 @@
 namespace wh {
 
 // One operation a click calls: the first component of `type` on `target`, with an optional argument.
-struct ButtonBinding {
+// clang-tidy's exception-escape check follows its implicit move into nlohmann's basic_json move constructor,
+// which is noexcept: any moved struct with a Json member trips it.
+struct ButtonBinding {  // NOLINT(bugprone-exception-escape)
     Ref<GameObject> target;
     std::string type;
     std::string operation;
