@@ -175,7 +175,7 @@ void GameManager::readTypedText() {
     keyboardDetected = true;
 }
 
-void GameManager::compareWord(std::string newLetter) {
+void GameManager::compareWord(const std::string& newLetter) {
     // Left as it stands, so the word and what was typed of it come back with the game.
     if (clockStopped()) return;
     if (waitingForEnemy || !currentEnemy) {

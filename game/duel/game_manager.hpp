@@ -83,7 +83,7 @@ class GameManager : public Component {
     void start() override;
     void update() override;
 
-    void compareWord(std::string newLetter);
+    void compareWord(const std::string& newLetter);
     void waitForEnemy(bool value);
     void setCurrentEnemyNull();
     void TypeInputField();

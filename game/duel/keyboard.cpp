@@ -12,9 +12,9 @@ void KeyboardMain::operations(Operations& o) { o.add("pressLetter", &KeyboardMai
 
 void KeyboardMain::start() { gameManager = world().findObjectOfType<GameManager>(); }
 
-void KeyboardMain::pressLetter(std::string s) {
+void KeyboardMain::pressLetter(const std::string& s) {
     if (!gameManager) gameManager = world().findObjectOfType<GameManager>();
-    if (gameManager) gameManager->compareWord(std::move(s));
+    if (gameManager) gameManager->compareWord(s);
 }
 
 void KeyboardButton::describe(Fields& f) {

@@ -17,7 +17,7 @@ class KeyboardMain : public Component {
     void describe(Fields& f) override;
     static void operations(Operations& o);
     void start() override;
-    void pressLetter(std::string s);
+    void pressLetter(const std::string& s);
 };
 
 // One key. Its letter is its label's text, taken at the first press and kept; the flagged Turkish key

@@ -16,6 +16,7 @@ namespace wh {
 namespace {
 
 std::string hex(Color c) {
+    // Clamped first, so never negative: adding a half rounds it. NOLINTNEXTLINE(bugprone-incorrect-roundings)
     auto byte = [](float v) { return static_cast<unsigned>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     char out[8];
     std::snprintf(out, sizeof out, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));

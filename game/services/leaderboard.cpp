@@ -4,7 +4,8 @@
 
 namespace wh {
 
-void Leaderboard::ReportAchievementProgress(std::string achievementName, std::int32_t current, std::int32_t total) {
+void Leaderboard::ReportAchievementProgress(const std::string& achievementName, std::int32_t current,
+                                            std::int32_t total) {
     // The service counts 100 as reached; the game has always sent a little more.
     const double progress = current >= total ? 101.0 : 100.0 * current / (total > 0 ? total : 1);
     GameService& service = *world().services().gameService;

@@ -22,7 +22,7 @@ class Leaderboard : public Component {
         o.add("InitializeAchievements", &Leaderboard::InitializeAchievements);
     }
 
-    void ReportAchievementProgress(std::string achievementName, std::int32_t current, std::int32_t total);
+    void ReportAchievementProgress(const std::string& achievementName, std::int32_t current, std::int32_t total);
     void showAchievements();
     void ReportScore(std::int64_t /*score*/) {}
     void ShowLeaderboard() {}
