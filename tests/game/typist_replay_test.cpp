@@ -273,7 +273,7 @@ TEST(Practice, TheDrawFavoursWeakLettersOverManyDraws) {
     draw.setWeakness({});
     withZ = 0;
     for (int i = 0; i < DRAWS; ++i) withZ += list[draw.draw(list, random)].find(u'Z') != std::u16string::npos;
-    EXPECT_NEAR(withZ, DRAWS / 5, DRAWS / 50);
+    EXPECT_NEAR(withZ, DRAWS / 5.0, DRAWS / 50.0);
 }
 
 TEST(Practice, ANormalGamesDrawsAreThePlainDrawOfTheSharedGenerator) {

@@ -24,7 +24,7 @@ SDL_Surface* patterned(int w, int h, Uint32 seed) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch)[x] =
                 seed * 2654435761u + x * 7 + y;
     return s;
 }
@@ -32,7 +32,8 @@ SDL_Surface* patterned(int w, int h, Uint32 seed) {
 bool samePixels(SDL_Surface* a, SDL_Surface* b) {
     if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
     for (int y = 0; y < a->h; ++y)
-        if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
+        if (std::memcmp(static_cast<Uint8*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch,
+                        static_cast<Uint8*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch,
                         static_cast<std::size_t>(a->w) * 4) != 0)
             return false;
     return true;
@@ -180,7 +181,7 @@ TEST(RasterDiskCache, TheNextRunOfTheSpriteCacheReadsTheArtInsteadOfRasterisingI
         const SDL_Rect to{0, 0, found.width, found.height};
         SDL_RenderCopy(renderer, found.texture, nullptr, &to);
         const auto* pixels = static_cast<const Uint32*>(target->pixels);
-        shown[run].assign(pixels, pixels + 64 * 64);
+        shown[run].assign(pixels, pixels + std::ptrdiff_t{64} * 64);
     }
     EXPECT_EQ(runs[0].spriteRastersFromDisk, 0u);
     EXPECT_GT(runs[0].spritePixelsRasterised, 40u);

@@ -272,7 +272,10 @@ struct RenderTextCache : ::testing::Test {
 
 TEST_F(RenderTextCache, ATextIsRasterisedOncePerSizeAndWrapWhateverItsPlaceOrColour) {
     open();
-    for (int i = 0; i < 5; ++i) frameWith("Türkçe", 10.0f * i, 24, Color{1, 0.2f * i, 0, 1 - 0.1f * i});
+    for (int i = 0; i < 5; ++i) {
+        const auto f = static_cast<float>(i);
+        frameWith("Türkçe", 10.0f * f, 24, Color{1, 0.2f * f, 0, 1 - 0.1f * f});
+    }
     EXPECT_EQ(backend->stats().frames, 5u);
     EXPECT_EQ(rasterised(), 1u);
     frameWith("Türkçe", 0, 32);
@@ -356,7 +359,7 @@ TEST_F(RenderSpriteCache, StretchableArtIsRasterisedAtTheSizeItIsDrawnAndFillsIt
         bool stretches;
         std::uint64_t pixels;
     };
-    for (const Case c : {Case{true, 60 * 60}, Case{false, 120 * 60}}) {
+    for (const Case c : {Case{true, std::uint64_t{60} * 60}, Case{false, std::uint64_t{120} * 60}}) {
         SCOPED_TRACE(c.stretches ? "stretches" : "keeps its aspect");
         Sprite band{"art/band", fixturePath("render") / "resources/art/band.svg", 20, 10, true, c.stretches};
         RenderStats counted;
@@ -521,7 +524,7 @@ TEST(RenderPng, PixelsWrittenReadBackTheSameAndAnUnwritablePlaceIsSaid) {
         std::vector<unsigned char> pixels(static_cast<std::size_t>(c.pitch * c.height), 0xEE);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width * 3; ++x)
-                pixels[static_cast<std::size_t>(y * c.pitch + x)] = static_cast<unsigned char>(x * 37 + y * 11);
+                pixels[static_cast<std::size_t>(y) * c.pitch + x] = static_cast<unsigned char>(x * 37 + y * 11);
         const auto file = scratch.path() / "shot.png";
         ASSERT_EQ(writeRgbPng(file, c.width, c.height, pixels.data(), c.pitch), "");
         SDL_Surface* loaded = IMG_Load(file.string().c_str());
@@ -533,8 +536,8 @@ TEST(RenderPng, PixelsWrittenReadBackTheSameAndAnUnwritablePlaceIsSaid) {
         int differing = 0;
         for (int y = 0; y < c.height; ++y)
             differing +=
-                std::memcmp(static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch,
-                            &pixels[static_cast<std::size_t>(y * c.pitch)], static_cast<std::size_t>(c.width) * 3) != 0;
+                std::memcmp(static_cast<const Uint8*>(rgb->pixels) + static_cast<std::ptrdiff_t>(y) * rgb->pitch,
+                            &pixels[static_cast<std::size_t>(y) * c.pitch], static_cast<std::size_t>(c.width) * 3) != 0;
         SDL_FreeSurface(rgb);
         EXPECT_EQ(differing, 0);
     }
@@ -591,7 +594,8 @@ TEST(DisplayRender, ScreenshotShowsSpritesAndBothLabels) {
     SDL_FreeSurface(loaded);
     ASSERT_NE(image, nullptr);
     auto pixel = [&](int x, int y) {
-        const auto* p = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x * 3;
+        const auto* p = static_cast<const Uint8*>(image->pixels) + static_cast<std::ptrdiff_t>(y) * image->pitch +
+                        static_cast<std::ptrdiff_t>(x) * 3;
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     const std::array<int, 3> background{51, 77, 102};

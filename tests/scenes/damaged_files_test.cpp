@@ -91,7 +91,7 @@ struct Case {
 };
 
 const std::vector<Case>& cases() {
-    static const std::vector<Case> all = {
+    static const std::vector<Case> ALL = {
         {"WordListWithALineEndAfterTheLastWordLoads",
          [](const GameTree& t) { t.edit("resources/ENG/ENG_3.txt", [](std::string& s) { s += "\n"; }); },
          0,
@@ -236,7 +236,7 @@ const std::vector<Case>& cases() {
          {"nested deeper than 128 levels"},
          nullptr},
     };
-    return all;
+    return ALL;
 }
 
 class DamagedFiles : public ::testing::TestWithParam<std::size_t> {};

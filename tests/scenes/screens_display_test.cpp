@@ -70,7 +70,7 @@ std::filesystem::path shotDirectory() {
 struct Pixels {
     int w = 0, h = 0;
     std::vector<std::array<int, 3>> rgb;
-    std::array<int, 3> at(int x, int y) const { return rgb[static_cast<std::size_t>(y * w + x)]; }
+    std::array<int, 3> at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * w + x]; }
 };
 
 Pixels readPng(const std::filesystem::path& file) {
@@ -82,11 +82,12 @@ Pixels readPng(const std::filesystem::path& file) {
     if (!s) return p;
     p.w = s->w;
     p.h = s->h;
-    p.rgb.resize(static_cast<std::size_t>(p.w * p.h));
+    p.rgb.resize(static_cast<std::size_t>(p.w) * p.h);
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
-            const auto* q = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 3;
-            p.rgb[static_cast<std::size_t>(y * p.w + x)] = {q[0], q[1], q[2]};
+            const auto* q = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
+                            static_cast<std::ptrdiff_t>(x) * 3;
+            p.rgb[static_cast<std::size_t>(y) * p.w + x] = {q[0], q[1], q[2]};
         }
     SDL_FreeSurface(s);
     return p;
@@ -121,13 +122,13 @@ double labelContrast(const Pixels& px, RectF box, Color color) {
               y1 = std::min(px.h, static_cast<int>(box.y + box.h));
     if (x1 <= x0 || y1 <= y0) return -1;
     const int bw = x1 - x0, bh = y1 - y0;
-    std::vector<char> glyph(static_cast<std::size_t>(bw * bh), 0);
+    std::vector<char> glyph(static_cast<std::size_t>(bw) * bh, 0);
     int glyphs = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const auto c = px.at(x, y);
             if (std::abs(c[0] - ink[0]) + std::abs(c[1] - ink[1]) + std::abs(c[2] - ink[2]) < 30) {
-                glyph[static_cast<std::size_t>((y - y0) * bw + (x - x0))] = 1;
+                glyph[static_cast<std::size_t>(y - y0) * bw + (x - x0)] = 1;
                 ++glyphs;
             }
         }
@@ -136,7 +137,7 @@ double labelContrast(const Pixels& px, RectF box, Color color) {
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx) {
                 const int u = x + dx, v = y + dy;
-                if (u >= 0 && v >= 0 && u < bw && v < bh && glyph[static_cast<std::size_t>(v * bw + u)]) return true;
+                if (u >= 0 && v >= 0 && u < bw && v < bh && glyph[static_cast<std::size_t>(v) * bw + u]) return true;
             }
         return false;
     };
