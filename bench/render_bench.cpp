@@ -90,8 +90,9 @@ struct Scene {
                                            "art/star"};
         for (int i = 0; i < SPRITES; ++i) {
             GameObject* o = world->createObject("Sprite");
+            const int row = i / 30;
             o->transform().setPosition(
-                {-8.5f + 17.0f * static_cast<float>(i % 30) / 29, -4.5f + static_cast<float>(i / 30), 0});
+                {-8.5f + 17.0f * static_cast<float>(i % 30) / 29, -4.5f + static_cast<float>(row), 0});
             // Mostly upright walkers, a third facing the other way, one in ten turned (arrows in flight).
             if (i % 10 == 0) o->transform().setLocalRotationZ(static_cast<float>(i * 7 % 40) - 20);
             auto* s = o->addComponent<SpriteRenderer>();
@@ -105,8 +106,9 @@ struct Scene {
             "+25", "Türkçe", "русский", "<b>castle</b>", "<color=#FFD700>+10</color>", "Straße", "ejército", "kalkan"};
         for (int i = 0; i < LABELS; ++i) {
             GameObject* o = world->createObject("Label");
+            const int row = i / 8;
             o->transform().setPosition(
-                {-8 + 16.0f * static_cast<float>(i % 8) / 7, -4 + 2.0f * static_cast<float>(i / 8), 0});
+                {-8 + 16.0f * static_cast<float>(i % 8) / 7, -4 + 2.0f * static_cast<float>(row), 0});
             auto* t = o->addComponent<TextWorld>();
             t->text = WORDS[static_cast<std::size_t>(i) % WORDS.size()];
             t->characterSize = 0.4f + 0.05f * static_cast<float>(i % 4);

@@ -58,7 +58,7 @@ Scratch& scratch() {
 // The game's own world over the shipped scenes, built once per process: what a loader can reach from a
 // file (templates, art, sounds, animations) is the shipped game's.
 World& gameWorld() {
-    static const std::unique_ptr<World> world = [] {
+    static const std::unique_ptr<World> WORLD = [] {
         WorldOptions options;
         options.sceneRoot = fs::path(WORDHOLD_SOURCE_DIR) / "scenes";
         options.resourceRoots = {scratch().path / "resources", fs::path(WORDHOLD_SOURCE_DIR) / "resources"};
@@ -69,7 +69,7 @@ World& gameWorld() {
         registerGameTypes(*w);
         return w;
     }();
-    return *world;
+    return *WORLD;
 }
 
 // A language folder "FUZZ" of good files, one of which each input replaces; read by the real catalogue.
