@@ -37,14 +37,7 @@ class TemporaryDirectory {
 int runHeadless(const Application& app, const CommandLine& given, const std::filesystem::path& executable) {
     // A replay brings the options it was recorded with and a folder of its own for its files.
     std::optional<ReplaySetup> replay;
-    if (!given.replay.empty()) {
-        try {
-            replay = prepareReplay(app, given);
-        } catch (const std::exception& e) {
-            std::cerr << "wordhold: " << e.what() << '\n';
-            return 2;
-        }
-    }
+    if (!prepareReplayOrSay(app, given, replay)) return 2;
     const CommandLine& options = replay ? replay->options : given;
 
     ScriptDriver driver;

@@ -1,6 +1,7 @@
 #include "platform/app/replay_run.hpp"
 
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 #include "platform/core/world.hpp"
@@ -59,6 +60,17 @@ ReplaySetup prepareReplay(const Application& app, const CommandLine& options) {
             throw std::runtime_error("cannot lay out the replay's files: " + *error);
     }
     return setup;
+}
+
+bool prepareReplayOrSay(const Application& app, const CommandLine& given, std::optional<ReplaySetup>& replay) {
+    if (given.replay.empty()) return true;
+    try {
+        replay = prepareReplay(app, given);
+    } catch (const std::exception& e) {
+        std::cerr << "wordhold: " << e.what() << '\n';
+        return false;
+    }
+    return true;
 }
 
 void startReplay(World& world, ReplaySetup& setup, std::function<void(World&)> onBackground) {

@@ -36,6 +36,9 @@ struct ReplaySetup {
 
 // Throws std::runtime_error with a message for the player when the file cannot be played here.
 ReplaySetup prepareReplay(const Application& app, const CommandLine& options);
+// For a runner: the replay the command line names set up in `replay` (nothing when it names none). False
+// when it cannot be played, after one line on stderr saying why: the runner then ends with exit code 2.
+bool prepareReplayOrSay(const Application& app, const CommandLine& given, std::optional<ReplaySetup>& replay);
 // The recorded screen and the player; call between createWorld() and boot().
 // `onBackground` is called where the recorded run went to the background.
 void startReplay(World& world, ReplaySetup& setup, std::function<void(World&)> onBackground = {});

@@ -236,13 +236,8 @@ int runWindowed(const Application& app, const CommandLine& given, const std::fil
 #endif
     // A replay plays in a window of the size it was recorded in, with the options it was recorded with.
     std::optional<ReplaySetup> replay;
-    if (!given.replay.empty()) {
-        try {
-            replay = prepareReplay(app, given);
-        } catch (const std::exception& e) {
-            std::cerr << "wordhold: " << e.what() << '\n';
-            return 2;
-        }
+    if (!prepareReplayOrSay(app, given, replay)) return 2;
+    if (replay) {
         const auto& s = replay->replay.header.screen;
         if (s.width >= 64 && s.height >= 64) {
             replay->options.windowWidth = s.width;
