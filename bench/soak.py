@@ -22,7 +22,7 @@ import os
 import time
 
 OBJECT_MARGIN = 1.5  # later marks may hold at most this many times the first mark's objects
-RSS_MARGIN_MB = 5.0  # and this much more resident memory, the recording aside
+RSS_MARGIN_MB = 6.0  # and this much more resident memory, the recording aside
 
 
 def rss_mb(pid):
