@@ -45,14 +45,14 @@ struct Screen {
 // the caller may vary, a sprite that drifts through it (a sun: drawn over the backdrop until it reaches
 // the post drawn after it), and things over everything that move with the frame number.
 void drawFrame(RenderBackend& b, int frame, Color band) {
-    static const Sprite sun{"art/tall", fixturePath("render") / "resources/art/tall.svg", 40, 80, true};
+    static const Sprite SUN{"art/tall", fixturePath("render") / "resources/art/tall.svg", 40, 80, true};
     b.beginFrame({0.2f, 0.4f, 0.8f, 1});
     b.fillRect({0, 0, 320, 120}, band);
     SpriteDraw d;
     d.centre = {10.5f + static_cast<float>(frame), 30.25f};
     d.size = {20, 40};
     d.tint = {1, 1, 1, 0.9f};
-    b.drawSprite(sun, d);
+    b.drawSprite(SUN, d);
     b.fillRect({0, 60, 320, 140}, {0.1f, 0.7f, 0.2f, 0.6f});
     b.fillRect({-10, 100, 340, 100}, {0.5f, 0.3f, 0.1f, 0.8f});
     b.fillRect({200, 0, 40, 80}, {0.3f, 0.3f, 0.3f, 0.7f});
