@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <sstream>
 
@@ -328,20 +329,37 @@ void ScriptDriver::addBuiltins() {
         [](RunState& s, const ScriptCommand& c) {
             const long count = std::stol(c.args[0]);
             std::vector<double> costs;
+            // The same frames by the CPU time of this thread, which a machine busy with other work does
+            // not stretch as it does the wall clock (a frame waiting for a core counts as slow on the clock).
+            std::vector<double> cpu;
+            const auto threadMs = [] {
+                timespec t{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+                return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+            };
             for (long i = 0; i < count && !s.quit; ++i) {
+                const double before = threadMs();
                 s.runFrames(1);
+                cpu.push_back(threadMs() - before);
                 costs.push_back(s.world.lastFrameWork() * 1000.0);
             }
             if (costs.empty()) throw CommandFailed("no frame ran");
             std::sort(costs.begin(), costs.end());
-            const auto at = [&](double q) {
-                return costs[static_cast<std::size_t>(q * static_cast<double>(costs.size() - 1))];
+            std::sort(cpu.begin(), cpu.end());
+            const auto quantile = [](const std::vector<double>& v, double q) {
+                return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
             };
+            const auto at = [&](double q) { return quantile(costs, q); };
             double sum = 0;
             for (const double ms : costs) sum += ms;
-            s.out << Json{{"frames", costs.size()}, {"meanMs", sum / static_cast<double>(costs.size())},
-                          {"medianMs", at(0.5)},    {"p95Ms", at(0.95)},
-                          {"p99Ms", at(0.99)},      {"maxMs", costs.back()}}
+            s.out << Json{{"frames", costs.size()},
+                          {"meanMs", sum / static_cast<double>(costs.size())},
+                          {"medianMs", at(0.5)},
+                          {"p95Ms", at(0.95)},
+                          {"p99Ms", at(0.99)},
+                          {"maxMs", costs.back()},
+                          {"cpuMedianMs", quantile(cpu, 0.5)},
+                          {"cpuP99Ms", quantile(cpu, 0.99)}}
                          .dump()
                   << '\n';
         },

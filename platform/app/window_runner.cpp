@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <iostream>
 
@@ -15,6 +16,7 @@
 #include "platform/app/sdl_keys.hpp"
 #include "platform/app/window_desktop.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/draw_trace.hpp"
 #include "platform/render/render_stage.hpp"
 #include "platform/render/sdl_render_backend.hpp"
 #include "platform/render/sdl_renderer_setup.hpp"
@@ -213,6 +215,23 @@ int runWindowScript(const Application& app, const CommandLine& options, World& w
             stage.backend().invalidate();
             playFrame(state.world);
             if (!stage.backend().saveScreenshot(path)) throw CommandFailed("cannot save " + path);
+        });
+    // Only in a window: the draws of the frame the player sees now, for a bare program to make the same.
+    driver.addCommand(
+        "draw-trace",
+        [](const ScriptCommand& c) {
+            if (c.args.size() != 1 || c.args[0].empty() || c.args[0].front() != '"')
+                throw std::invalid_argument("usage: draw-trace \"FILE\"");
+        },
+        [&stage, &playFrame](ScriptDriver::RunState& state, const ScriptCommand& c) {
+            const std::string path = nlohmann::json::parse(c.args[0]).get<std::string>();
+            stage.backend().invalidate();
+            playFrame(state.world);
+            const auto* recorded = dynamic_cast<const RecordingBackend*>(&stage.backend());
+            std::ofstream out(path, std::ios::binary);
+            if (!recorded || !out) throw CommandFailed("cannot write " + path);
+            writeDrawTrace(recorded->lastFrame(), out);
+            if (!out) throw CommandFailed("cannot write " + path);
         });
     driver.setFrameStep(playFrame);
     auto loaded = driver.load(options.script, std::cerr);
