@@ -17,6 +17,7 @@
 #include "platform/app/sdl_keys.hpp"
 #include "platform/core/world.hpp"
 #include "platform/services/text.hpp"
+#include "support/game_scene.hpp"
 #include "support/game_world.hpp"
 
 using namespace wh;
@@ -102,18 +103,12 @@ TEST(SdlKeyTranslation, TheDigitRowIsKnownByItsPlaceAndItsRepeatsTypeNothing) {
 }
 
 // The game scene with a target, gold, and the events of a French keyboard delivered as the window does.
-struct FrenchKeyboard : ::testing::Test {
-    GameWorld w;
+struct FrenchKeyboard : RealGameScene {
     SdlKeyTranslator translator;
-    GameManager* duel = nullptr;
-    Castle* castle = nullptr;
 
     void SetUp() override {
-        w.boot();
-        w->loadScene("Game");
-        w.frames(2);
-        duel = w->findObjectOfType<GameManager>();
-        castle = w->findObjectOfType<Castle>();
+        RealGameScene::SetUp();
+        if (HasFatalFailure()) return;
         for (int i = 0; i < 900 && !duel->currentEnemy; ++i) w.frames(1);
         ASSERT_TRUE(duel->currentEnemy);
         duel->addMoney(1000);
