@@ -292,16 +292,8 @@ class Screens : public ::testing::TestWithParam<Shape> {
             if (std::abs(d.text.box.x - box.x) > 0.5f || std::abs(d.text.box.y - box.y) > 0.5f) continue;  // a rim copy
             if (std::abs(d.text.color.r - t->color.r) > 0.01f || std::abs(d.text.color.g - t->color.g) > 0.01f)
                 continue;
-            const Vec2 m =
-                backend_->measureText(t->text, d.text.pixelSize, d.text.bold, d.text.wrap ? d.text.box.w : 0);
-            const float h = d.text.horizontal == HorizontalAlign::Left     ? 0.0f
-                            : d.text.horizontal == HorizontalAlign::Center ? 0.5f
-                                                                           : 1.0f;
-            const float v = d.text.vertical == VerticalAlign::Top      ? 0.0f
-                            : d.text.vertical == VerticalAlign::Middle ? 0.5f
-                                                                       : 1.0f;
-            ink = {d.text.box.x + (d.text.box.w - m.x) * h - 3, d.text.box.y + (d.text.box.h - m.y) * v - 3, m.x + 6,
-                   m.y + 6};
+            const RectF drawn = drawnExtent(d, t->text);
+            ink = {drawn.x - 3, drawn.y - 3, drawn.w + 6, drawn.h + 6};
         }
         const double c = labelContrast(px, ink, t->color);
         EXPECT_GE(c, least) << name_ << ": " << path << " \"" << t->text << "\" (-1: no glyph of its colour drawn)";
@@ -331,6 +323,18 @@ class Screens : public ::testing::TestWithParam<Shape> {
         EXPECT_LE(sky, seen / 500) << name_ << ": " << sky << " of " << seen << " pixels under the ground line are sky";
     }
 
+    // The extent of a drawn text command's letters, aligned in its box as it was drawn.
+    RectF drawnExtent(const DrawCommand& d, const std::string& text) const {
+        const Vec2 m = backend_->measureText(text, d.text.pixelSize, d.text.bold, d.text.wrap ? d.text.box.w : 0);
+        const float h = d.text.horizontal == HorizontalAlign::Left     ? 0.0f
+                        : d.text.horizontal == HorizontalAlign::Center ? 0.5f
+                                                                       : 1.0f;
+        const float v = d.text.vertical == VerticalAlign::Top      ? 0.0f
+                        : d.text.vertical == VerticalAlign::Middle ? 0.5f
+                                                                   : 1.0f;
+        return {d.text.box.x + (d.text.box.w - m.x) * h, d.text.box.y + (d.text.box.h - m.y) * v, m.x, m.y};
+    }
+
     // Where a label's letters are drawn: the extent of its text, aligned in its box as it was drawn. The
     // box itself when it was not drawn this frame.
     RectF inkOf(const GameObject& o) {
@@ -340,15 +344,7 @@ class Screens : public ::testing::TestWithParam<Shape> {
         for (const DrawCommand& d : backend_->lastFrame().commands()) {
             if (d.kind != DrawKind::Text || backend_->lastFrame().textOf(d) != t->text) continue;
             if (std::abs(d.text.box.x - box.x) > 0.5f || std::abs(d.text.box.y - box.y) > 0.5f) continue;
-            const Vec2 m =
-                backend_->measureText(t->text, d.text.pixelSize, d.text.bold, d.text.wrap ? d.text.box.w : 0);
-            const float h = d.text.horizontal == HorizontalAlign::Left     ? 0.0f
-                            : d.text.horizontal == HorizontalAlign::Center ? 0.5f
-                                                                           : 1.0f;
-            const float v = d.text.vertical == VerticalAlign::Top      ? 0.0f
-                            : d.text.vertical == VerticalAlign::Middle ? 0.5f
-                                                                       : 1.0f;
-            return {d.text.box.x + (d.text.box.w - m.x) * h, d.text.box.y + (d.text.box.h - m.y) * v, m.x, m.y};
+            return drawnExtent(d, t->text);
         }
         return box;
     }
