@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -205,7 +206,13 @@ int main(int argc, char** argv) {
     if (argc >= 5 && std::string(argv[1]) == "--trace") {
         anchor::Window w(1280, 720);
         if (TTF_Init() != 0) anchor::Window::fail("TTF_Init");
-        const std::vector<Draw> draws = loadTrace(w.renderer, argv[2], argv[3], argv[4]);
+        std::vector<Draw> draws;
+        try {
+            draws = loadTrace(w.renderer, argv[2], argv[3], argv[4]);
+        } catch (const std::exception& e) {  // a malformed line of the trace
+            std::fprintf(stderr, "bare_draws: %s: %s\n", argv[2], e.what());
+            return 2;
+        }
         anchor::Pace pace(anchor::argSeconds(argc, argv, 5, 10));
         while (pace.frame()) {
             replay(w.renderer, draws);
