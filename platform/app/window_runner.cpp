@@ -62,14 +62,17 @@ struct SdlSession {
     }
 };
 
-// Rasterised art kept between runs. Not in a browser, whose files live in memory until the page saves
-// them: there the art is rasterised again at every start.
-std::filesystem::path artCacheFolder(const std::filesystem::path& dataDirectory) {
+// Rasterised art kept between runs, in the user's cache folder; a data folder given on the command line
+// keeps it too, so that such a run (a test, a second profile) leaves nothing outside it. Not in a
+// browser, whose files live in memory until the page saves them: there the art is rasterised again at
+// every start.
+std::filesystem::path artCacheFolder(const std::string& givenDataDirectory) {
 #ifdef __EMSCRIPTEN__
-    (void)dataDirectory;
+    (void)givenDataDirectory;
     return {};
 #else
-    return dataDirectory / "cache" / "art";
+    if (!givenDataDirectory.empty()) return std::filesystem::path(givenDataDirectory) / "cache" / "art";
+    return defaultCacheDirectory() / "art";
 #endif
 }
 
@@ -306,7 +309,7 @@ int runWindowed(const Application& app, const CommandLine& given, const std::fil
                                            fonts.bold,
                                            {},
                                            [w](std::string_view line) { w->log().write(line); },
-                                           artCacheFolder(data)});
+                                           artCacheFolder(options.dataDirectory)});
         world->stage<RenderStage>()->setBackend(std::move(backend));
         world->services().urlOpener = std::make_unique<SdlUrlOpener>(world->log());
         checkRequiredFiles(*world, app);

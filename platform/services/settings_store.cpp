@@ -63,13 +63,21 @@ bool SettingsStore::hasKey(const std::string& key) const { return values_.contai
 
 void SettingsStore::save() { storage_.save(nlohmann::json(values_)); }
 
+namespace {
+
+// The XDG rules ignore a relative value.
+std::filesystem::path xdgBase(const char* variable, const std::filesystem::path& fallbackUnderHome) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return xdg;
+    return homeDirectory() / fallbackUnderHome;
+}
+
+}  // namespace
+
+std::filesystem::path defaultCacheDirectory() { return xdgBase("XDG_CACHE_HOME", ".cache") / "wordhold"; }
+
 std::filesystem::path defaultDataDirectory() {
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const std::filesystem::path base = xdg && *xdg && std::filesystem::path(xdg).is_absolute()
-                                           ? std::filesystem::path(xdg)
-                                           : homeDirectory() / ".local" / "share";
-    std::filesystem::path directory = base / "wordhold";
+    std::filesystem::path directory = xdgBase("XDG_DATA_HOME", std::filesystem::path(".local") / "share") / "wordhold";
     std::error_code error;
     std::filesystem::create_directories(directory, error);  // a failure shows when the store saves
     return directory;

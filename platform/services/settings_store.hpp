@@ -34,4 +34,8 @@ class SettingsStore {
 // $XDG_DATA_HOME/wordhold, or ~/.local/share/wordhold; created when missing.
 std::filesystem::path defaultDataDirectory();
 
+// $XDG_CACHE_HOME/wordhold, or ~/.cache/wordhold: what can be made again (rasterised art), kept apart
+// from the player's data so that a backup or a clean-up of caches treats it as such. Not created here.
+std::filesystem::path defaultCacheDirectory();
+
 }  // namespace wh

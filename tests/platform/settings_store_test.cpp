@@ -281,5 +281,16 @@ TEST_F(SettingsStoreTest, DataDirectoryFollowsXdgDataHome) {
     EXPECT_TRUE(fs::is_directory(dir_ / "home/.local/share/wordhold"));
 }
 
+TEST_F(SettingsStoreTest, CacheDirectoryFollowsXdgCacheHomeApartFromTheData) {
+    const ScopedEnvironment xdg("XDG_CACHE_HOME", (dir_ / "cache").string());
+    const ScopedEnvironment home("HOME", (dir_ / "home").string());
+    EXPECT_EQ(defaultCacheDirectory(), dir_ / "cache/wordhold");
+    ::setenv("XDG_CACHE_HOME", "", 1);
+    EXPECT_EQ(defaultCacheDirectory(), dir_ / "home/.cache/wordhold");
+    ::setenv("XDG_CACHE_HOME", "relative/ignored", 1);
+    EXPECT_EQ(defaultCacheDirectory(), dir_ / "home/.cache/wordhold");
+    EXPECT_FALSE(fs::exists(dir_ / "home/.cache")) << "asking for the folder does not make it";
+}
+
 }  // namespace
 }  // namespace wh
