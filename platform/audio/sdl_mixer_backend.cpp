@@ -113,6 +113,7 @@ VoiceId SdlMixerBackend::play(AudioClip& clip, const VoiceRequest& request) {
             return 0;
         }
         musicVoice_ = (serial << SLOT_BITS) | static_cast<VoiceId>(MUSIC_SLOT);
+        pauseMusicWhenSilent(request.volume);
         return musicVoice_;
     }
     // A channel keeps its volume across plays, so it is set before the chunk starts, not after.
@@ -144,10 +145,22 @@ bool SdlMixerBackend::playing(VoiceId voice) const {
 
 void SdlMixerBackend::setVolume(VoiceId voice, float volume) {
     const int channel = channelOf(voice);
-    if (channel == -1)
+    if (channel == -1) {
         Mix_VolumeMusic(mixerVolume(volume));
-    else if (channel < CHANNELS)
+        pauseMusicWhenSilent(volume);
+    } else if (channel < CHANNELS) {
         Mix_Volume(channel, mixerVolume(volume));
+    }
+}
+
+// Muted music is paused rather than decoded for nobody (the decoding alone costs more of a core than
+// the whole still menu). SDL_mixer still counts paused music as playing, so a muted track stays "playing"
+// as the game expects; it goes on from where it was when the music is turned back on.
+void SdlMixerBackend::pauseMusicWhenSilent(float volume) {
+    if (mixerVolume(volume) == 0)
+        Mix_PauseMusic();
+    else if (Mix_PausedMusic())
+        Mix_ResumeMusic();
 }
 
 }  // namespace wh

@@ -39,6 +39,7 @@ class SdlMixerBackend : public AudioBackend {
     int freeChannel() const;
     // The channel a voice was given, or -1 for music; channelCount() when the id names no channel.
     int channelOf(VoiceId voice) const;
+    void pauseMusicWhenSilent(float volume);
 
     Log& log_;
     // Which voice each channel last played, so the id of a cut-off sound reads as stopped.

@@ -1,9 +1,11 @@
+#include <SDL_mixer.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/audio_stage.hpp"
@@ -258,6 +260,12 @@ TEST(AudioDevice, MixerPlaysMutesAndStopsOnTheDummyDevice) {
         EXPECT_TRUE(s.isPlaying()) << path;
         s.setMute(true);
         EXPECT_TRUE(s.isPlaying()) << path;
+        if (std::string_view(path).starts_with("music/")) {
+            EXPECT_EQ(Mix_PausedMusic(), 1) << "muted music is not decoded";
+            s.setMute(false);
+            EXPECT_EQ(Mix_PausedMusic(), 0);
+            EXPECT_TRUE(s.isPlaying()) << path;
+        }
         s.stop();
         EXPECT_FALSE(s.isPlaying()) << path;
     }
