@@ -299,6 +299,24 @@ SdlSpriteCache::Raster& SdlSpriteCache::keep(Art& art, Raster raster, std::size_
     return art.rasters.back();
 }
 
+std::size_t SdlSpriteCache::rastersHeld() const {
+    std::size_t held = 0;
+    for (const auto& [sprite, art] : arts_) held += art.rasters.size();
+    return held;
+}
+
+// A slow fade settles on a new tint every few frames: the tints it left behind at this size, drawn neither
+// in this frame nor in the last, go now rather than pile up as full-screen textures. (Tints drawn side by
+// side, such as a keyboard's, are drawn every frame and stay.)
+void SdlSpriteCache::dropSupersededTints(Art& art, const Raster& made) {
+    std::erase_if(art.rasters, [&](const Raster& r) {
+        const bool superseded = r.width == made.width && r.height == made.height && r.part == made.part &&
+                                r.tint != WHITE && r.tint != made.tint && r.lastFrame + 1 < frame_;
+        if (superseded) SDL_DestroyTexture(r.found.texture);
+        return superseded;
+    });
+}
+
 SdlSpriteCache::Found SdlSpriteCache::get(const Sprite& sprite, Vec2 pixels, Color tint, const PixelRect* shown) {
     Art& art = arts_[&sprite];
     if (!load(sprite, art)) return {};
@@ -386,6 +404,7 @@ SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, V
         if (r.width != w || r.height != h || !(r.part == part)) continue;
         if (r.tint == tintKey) {
             r.lastUse = uses_;
+            r.lastFrame = frame_;
             return r.found;
         }
         if (r.tint == WHITE) untinted = &r;
@@ -398,6 +417,7 @@ SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, V
     if (settled) return makeExact(sprite, art, w, h, part, tintKey);
     if (untinted) {
         untinted->lastUse = uses_;
+        untinted->lastFrame = frame_;
         return untinted->found;
     }
     // Until the look settles, the nearest untinted copy, scaled and tinted by the renderer.
@@ -410,6 +430,7 @@ SdlSpriteCache::Found SdlSpriteCache::getExact(const Sprite& sprite, Art& art, V
             nearest = &r;
     if (!nearest) return makeExact(sprite, art, w, h, part, WHITE);
     nearest->lastUse = uses_;
+    nearest->lastFrame = frame_;
     Found scaled = nearest->found;
     scaled.exact = false;
     return scaled;
@@ -442,6 +463,8 @@ SdlSpriteCache::Found SdlSpriteCache::makeExact(const Sprite& sprite, Art& art, 
     raster.found.exact = raster.found.width == part.w && raster.found.height == part.h;
     raster.found.tinted = tint != WHITE;
     raster.lastUse = uses_;
+    raster.lastFrame = frame_;
+    if (tint != WHITE) dropSupersededTints(art, raster);
     return keep(art, raster, EXACT_RASTERS_PER_SPRITE).found;
 }
 

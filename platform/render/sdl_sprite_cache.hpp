@@ -73,6 +73,8 @@ class SdlSpriteCache {
         PixelRect part;
     };
     void beginFrame(const std::vector<Planned>& drawn = {});
+    // How many rasters of all the art are held now, as textures.
+    std::size_t rastersHeld() const;
     // The part of a `whole` raster that is made when `shown` of it is on screen.
     static PixelRect partMade(const Sprite& sprite, const PixelRect& whole, const PixelRect* shown);
     // A texture of the whole art for drawing it `pixels` large (the whole art, before any source cut) in a
@@ -96,6 +98,7 @@ class SdlSpriteCache {
         std::uint32_t tint = 0;     // ExactSizes: the tint baked in, RGBA
         Found found;
         std::uint64_t lastUse = 0;
+        std::uint64_t lastFrame = 0;  // ExactSizes: the frame it was last drawn in
     };
     struct Candidate {
         int width = 0, height = 0;
@@ -116,6 +119,7 @@ class SdlSpriteCache {
     Found getBucket(const Sprite& sprite, Art& art, Vec2 pixels);
     Found getExact(const Sprite& sprite, Art& art, Vec2 pixels, Color tint, const PixelRect* shown);
     Found makeExact(const Sprite& sprite, Art& art, int width, int height, const PixelRect& part, std::uint32_t tint);
+    void dropSupersededTints(Art& art, const Raster& made);
     SDL_Surface* exactSurface(const Sprite& sprite, Art& art, int width, int height, std::uint32_t tint);
     int streakOf(Art& art, int width, int height, const PixelRect& part, std::uint32_t tint);
     SDL_Surface* decode(const Sprite& sprite, Art& art, int width, int height, SDL_Rect* content = nullptr);

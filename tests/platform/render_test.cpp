@@ -353,6 +353,27 @@ TEST_F(RenderSpriteCache, ArtIsRasterisedOncePerSettledSizeAndNotPerFrameOfATwee
     EXPECT_EQ(rasterisations(Mode::Buckets, steady, {1, 0.5f, 0.5f, 1}), 1u);
 }
 
+TEST_F(RenderSpriteCache, ASlowFadeHoldsOnlyItsLatestTintWhileTintsDrawnSideBySideStay) {
+    SdlSpriteCache cache(renderer, SdlSpriteCache::Mode::ExactSizes, stats, {});
+    // A veil fading in: each step of its alpha holds for five frames, long enough to be baked in.
+    for (int step = 1; step <= 6; ++step)
+        for (int frame = 0; frame < 5; ++frame) {
+            cache.beginFrame();
+            ASSERT_NE(cache.get(art, {48, 96}, {1, 1, 1, 0.1f * static_cast<float>(step)}).texture, nullptr);
+        }
+    EXPECT_EQ(cache.rastersHeld(), 2u) << "the untinted raster and the fade's latest tint";
+    // Three tints of the same art drawn every frame (a heat map's keys) are made once and kept.
+    SdlSpriteCache keys(renderer, SdlSpriteCache::Mode::ExactSizes, stats, {});
+    const std::uint64_t before = stats.spriteRasterisations;
+    for (int frame = 0; frame < 12; ++frame) {
+        keys.beginFrame();
+        for (const Color tint : {Color{1, 0, 0, 1}, Color{0, 1, 0, 1}, Color{0, 0, 1, 1}})
+            ASSERT_NE(keys.get(art, {48, 96}, tint).texture, nullptr);
+    }
+    EXPECT_EQ(stats.spriteRasterisations - before, 4u) << "white, then each tint once";
+    EXPECT_EQ(keys.rastersHeld(), 4u);
+}
+
 TEST_F(RenderSpriteCache, StretchableArtIsRasterisedAtTheSizeItIsDrawnAndFillsIt) {
     // 20 x 10 art drawn 60 x 60. At its own aspect it would have to be 120 x 60 to cover that, then squeezed.
     struct Case {
