@@ -43,7 +43,9 @@ namespace wh {
 namespace {
 
 constexpr float SCREENSHOT_FRAME_TIME = 1.0f / 60.0f;
+#ifdef __GLIBC__
 constexpr int MMAP_THRESHOLD_BYTES = 128 * 1024;  // glibc's own starting value
+#endif
 constexpr int FALLBACK_REFRESH_RATE = 60;
 constexpr float FALLBACK_DPI = 96;
 // With working vsync a present already waited; only a present that came back this early (a driver that

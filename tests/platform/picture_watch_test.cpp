@@ -217,8 +217,9 @@ TEST(PictureWatch, ChangesMadeByMethodsAreSeenWithoutAFieldChanging) {
         // The frame was built (whether or not it differed), never skipped unseen.
         EXPECT_FALSE(s.stage().frameStill()) << change.what;
         EXPECT_EQ(s.backend().stats().frames + s.backend().stats().skippedFrames, built + 1) << change.what;
-        if (s.backend().stats().skippedFrames == skipped)
+        if (s.backend().stats().skippedFrames == skipped) {
             EXPECT_NE(s.backend().lastFrame().signature(), before) << change.what;
+        }
     }
 }
 
